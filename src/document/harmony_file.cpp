@@ -1,0 +1,425 @@
+#include "document/harmony_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+#include <cstring>
+
+#include "core/cp932.h"
+
+namespace quillane::document {
+
+namespace {
+
+const QString kSignature = QStringLiteral("Velmarine");
+
+// Sequential little-endian reader that never reads past the end: the first shortfall sets
+// the failure text and every later read returns zero.
+class RecordReader {
+public:
+    explicit RecordReader(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool Failed() const { return !m_error.isEmpty(); }
+    const QString& Error() const { return m_error; }
+    qsizetype Position() const { return m_pos; }
+    qsizetype Remaining() const { return m_bytes.size() - m_pos; }
+    void SetContext(const QString& context) { m_context = context; }
+
+    int16_t Int16() {
+        uint8_t b[2] = {0, 0};
+        Take(b, 2);
+        return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+    }
+    int32_t Int32() {
+        uint8_t b[4] = {0, 0, 0, 0};
+        Take(b, 4);
+        const uint32_t v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                           (static_cast<uint32_t>(b[2]) << 16) |
+                           (static_cast<uint32_t>(b[3]) << 24);
+        return static_cast<int32_t>(v);
+    }
+    float Float32() {
+        const uint32_t bits = static_cast<uint32_t>(Int32());
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    QString String() {
+        const auto count = static_cast<uint16_t>(Int16());
+        if (Failed()) {
+            return {};
+        }
+        if (count > Remaining()) {
+            Fail(QStringLiteral("文字列の長さ (%1 バイト) がファイルの終わりを越えています").arg(count));
+            return {};
+        }
+        const QByteArray text = m_bytes.mid(m_pos, count);
+        m_pos += count;
+        return core::DecodeCp932(text);
+    }
+
+private:
+    void Take(uint8_t* out, int n) {
+        if (Failed()) {
+            return;
+        }
+        if (Remaining() < n) {
+            Fail(QStringLiteral("ファイルが途中で切れています"));
+            return;
+        }
+        std::memcpy(out, m_bytes.constData() + m_pos, static_cast<size_t>(n));
+        m_pos += n;
+    }
+    void Fail(const QString& what) {
+        m_error = m_context.isEmpty() ? what : m_context + QStringLiteral(": ") + what;
+    }
+
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+    QString m_error;
+    QString m_context;
+};
+
+class RecordWriter {
+public:
+    void Int16(int16_t v) {
+        const auto u = static_cast<uint16_t>(v);
+        m_bytes.append(static_cast<char>(u & 0xFF));
+        m_bytes.append(static_cast<char>(u >> 8));
+    }
+    void Int32(int32_t v) {
+        const auto u = static_cast<uint32_t>(v);
+        for (int shift = 0; shift < 32; shift += 8) {
+            m_bytes.append(static_cast<char>((u >> shift) & 0xFF));
+        }
+    }
+    void Float32(float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        Int32(static_cast<int32_t>(bits));
+    }
+    void String(const QString& text) {
+        const std::optional<QByteArray> encoded = core::EncodeCp932(text);
+        if (!encoded || encoded->size() > 0xFFFF) {
+            if (m_error.isEmpty()) {
+                m_error = QStringLiteral("保存できない文字を含む文字列があります: ") + text;
+            }
+            Int16(0);
+            return;
+        }
+        Int16(static_cast<int16_t>(static_cast<uint16_t>(encoded->size())));
+        m_bytes.append(*encoded);
+    }
+    const QByteArray& Bytes() const { return m_bytes; }
+    const QString& Error() const { return m_error; }
+
+private:
+    QByteArray m_bytes;
+    QString m_error;
+};
+
+void ReadExercise(RecordReader& r, ExerciseRecord& x) {
+    x.MeasureCount = r.Int16();
+    x.ValidChordCount = r.Int16();
+    x.Advice = r.String();
+    x.ExerciseName = r.String();
+    x.ExerciseText = r.String();
+    x.HalfCadenceCount = r.Int16();
+    x.SaveCount = r.Int16();
+    x.EssentialChordCount = r.Int16();
+    x.BassExercise = r.Int16();
+    x.PracticeExercise = r.Int16();
+    x.Minor = r.Int16();
+    x.KeySignature = r.Int16();
+    x.MailAddress = r.String();
+    x.HomePageAddress = r.String();
+    x.Unused15 = r.Int16();
+    x.HalfCadences = r.String();
+    x.Unused17 = r.String();
+    x.ClassificationCode = r.String();
+    x.BeatsPerMeasure = r.Int16();
+    x.BeatUnit = r.Int16();
+}
+
+void WriteExercise(RecordWriter& w, const ExerciseRecord& x) {
+    w.Int16(x.MeasureCount);
+    w.Int16(x.ValidChordCount);
+    w.String(x.Advice);
+    w.String(x.ExerciseName);
+    w.String(x.ExerciseText);
+    w.Int16(x.HalfCadenceCount);
+    w.Int16(x.SaveCount);
+    w.Int16(x.EssentialChordCount);
+    w.Int16(x.BassExercise);
+    w.Int16(x.PracticeExercise);
+    w.Int16(x.Minor);
+    w.Int16(x.KeySignature);
+    w.String(x.MailAddress);
+    w.String(x.HomePageAddress);
+    w.Int16(x.Unused15);
+    w.String(x.HalfCadences);
+    w.String(x.Unused17);
+    w.String(x.ClassificationCode);
+    w.Int16(x.BeatsPerMeasure);
+    w.Int16(x.BeatUnit);
+}
+
+Element ReadElement(RecordReader& r) {
+    Element e;
+    e.AbsNoteNum = r.Int16();
+    e.AbsTime = r.Int16();
+    e.Alignment = r.Int16();
+    e.Appearance = r.Int16();
+    e.BackColor = r.Int32();
+    e.BackStyle = r.Int16();
+    e.BorderStyle = r.Int16();
+    e.Caption = r.String();
+    e.ExtInteger1 = r.Int16();
+    e.ExtInteger2 = r.Int16();
+    e.ExtString1 = r.String();
+    e.ExtString2 = r.String();
+    e.FontName = r.String();
+    e.FontSize = r.Int16();
+    e.ForeColor = r.Int32();
+    e.Height = r.Float32();
+    e.iCaption = r.Int16();
+    e.Index = r.Int16();
+    e.LabelType = r.Int16();
+    e.Left = r.Float32();
+    e.LinkItem = r.String();
+    e.StdNoteNum = r.Int16();
+    e.Tag = r.String();
+    e.Top = r.Float32();
+    e.Visible = r.Int16();
+    e.Width = r.Float32();
+    return e;
+}
+
+void WriteElement(RecordWriter& w, const Element& e) {
+    w.Int16(e.AbsNoteNum);
+    w.Int16(e.AbsTime);
+    w.Int16(e.Alignment);
+    w.Int16(e.Appearance);
+    w.Int32(e.BackColor);
+    w.Int16(e.BackStyle);
+    w.Int16(e.BorderStyle);
+    w.String(e.Caption);
+    w.Int16(0);
+    w.Int16(0);
+    w.String(QString());
+    w.String(QString());
+    w.String(e.FontName);
+    w.Int16(e.FontSize);
+    w.Int32(e.ForeColor);
+    w.Float32(e.Height);
+    w.Int16(e.iCaption);
+    w.Int16(e.Index);
+    w.Int16(e.LabelType);
+    w.Float32(e.Left);
+    w.String(e.LinkItem);
+    w.Int16(e.StdNoteNum);
+    w.String(e.Tag);
+    w.Float32(e.Top);
+    w.Int16(e.Visible);
+    w.Float32(e.Width);
+}
+
+// The longest staff that 16-bit layout arithmetic can draw: 50 * slots + 80 <= 32767.
+constexpr int kMaxSlots = (32767 - 80) / 50;
+
+QString CheckExercise(const ExerciseRecord& x) {
+    if (x.MeasureCount < 0) {
+        return QStringLiteral("小節数が負の値です (%1)").arg(x.MeasureCount);
+    }
+    if (x.KeySignature < -7 || x.KeySignature > 7) {
+        return QStringLiteral("調号の値が -7 から 7 の範囲外です (%1)").arg(x.KeySignature);
+    }
+    if (x.BeatsPerMeasure < 1) {
+        return QStringLiteral("拍子の分子が不正です (%1)").arg(x.BeatsPerMeasure);
+    }
+    if (x.BeatUnit != 1 && x.BeatUnit != 2 && x.BeatUnit != 4 && x.BeatUnit != 8) {
+        return QStringLiteral("拍子の分母が 1, 2, 4, 8 のいずれでもありません (%1)").arg(x.BeatUnit);
+    }
+    if (x.SlotCount() > kMaxSlots) {
+        return QStringLiteral("小節数 × 拍数が大きすぎます (%1)").arg(x.SlotCount());
+    }
+    if (x.ValidChordCount < 0) {
+        return QStringLiteral("有効和音数が負の値です (%1)").arg(x.ValidChordCount);
+    }
+    return {};
+}
+
+bool Finite(float v) { return std::isfinite(v); }
+
+// Notes and chord boxes are placed again from their time slot, staff and Top; a value far
+// outside the canvas cannot come from this program and would place glyphs nowhere.
+QString CheckElement(const Element& e, const ExerciseRecord& x, int number) {
+    const QString where = QStringLiteral("要素 %1: ").arg(number);
+    if (e.LabelType < kNoteElement || e.LabelType > kChordBox) {
+        return where + QStringLiteral("種類が不正です (%1)").arg(e.LabelType);
+    }
+    if (!Finite(e.Left) || !Finite(e.Top) || !Finite(e.Width) || !Finite(e.Height)) {
+        return where + QStringLiteral("位置が数値ではありません");
+    }
+    if (e.LabelType == kScoreSymbol) {
+        return {};  // symbols are rebuilt from their notes, never read back
+    }
+    const int lastSlot = x.SlotCount() + 1;
+    if (e.AbsTime < 0 || e.AbsTime > lastSlot || e.Top < -500 || e.Top > 750 ||
+        e.Height < 0 || e.Height > 500) {
+        return where + QStringLiteral("位置が楽譜の範囲を大きく外れています (拍 %1, 上端 %2)")
+                           .arg(e.AbsTime)
+                           .arg(static_cast<double>(e.Top));
+    }
+    if (e.LabelType == kNoteElement) {
+        if (e.StdNoteNum < 0 || e.StdNoteNum > 127) {
+            return where + QStringLiteral("音高が不正です (%1)").arg(e.StdNoteNum);
+        }
+        if (!IsValidNoteTag(e.Tag)) {
+            return where + QStringLiteral("音符のタグが不正です (%1)").arg(e.Tag);
+        }
+    } else if (!IsValidChordTag(e.Tag)) {
+        return where + QStringLiteral("和音ボックスのタグが不正です (%1)").arg(e.Tag);
+    }
+    return {};
+}
+
+bool IsMarker(QChar c) { return c.isLetter() && c.unicode() < 128; }
+
+}  // namespace
+
+bool IsValidNoteTag(const QString& tag) {
+    if (tag.isEmpty()) {
+        return true;
+    }
+    if (tag.size() < 2 || !IsMarker(tag[0])) {
+        return false;
+    }
+    const QString code = tag.mid(1);
+    for (QChar c : code) {
+        if (!c.isDigit() && c != QLatin1Char('.')) {
+            return false;
+        }
+    }
+    bool ok = false;
+    const double v = code.toDouble(&ok);
+    return ok && v > 0 && v <= 8;
+}
+
+bool IsValidChordTag(const QString& tag) {
+    if (tag.isEmpty()) {
+        return true;
+    }
+    if (tag.size() < 2 || tag.size() > 5 || !IsMarker(tag[0])) {
+        return false;
+    }
+    for (qsizetype i = 1; i < tag.size(); ++i) {
+        if (!tag[i].isDigit() || tag[i].unicode() >= 128) {
+            return false;
+        }
+    }
+    return true;
+}
+
+HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
+    HarmonyReadResult result;
+    RecordReader r(bytes);
+    using Status = HarmonyReadResult::Status;
+    auto fail = [&](Status status, const QString& error) {
+        result.status = status;
+        result.error = error;
+        return result;
+    };
+
+    r.SetContext(QStringLiteral("ヘッダー"));
+    result.file.Header.Signature = r.String();
+    if (r.Failed() || result.file.Header.Signature != kSignature) {
+        return fail(Status::BadSignature, QStringLiteral("和声ファイルではありません"));
+    }
+    result.file.Header.FileVersion = r.Int16();
+    if (r.Failed()) {
+        return fail(Status::Truncated, r.Error());
+    }
+    if (result.file.Header.FileVersion <= 0) {
+        return fail(Status::OldVersion, QStringLiteral("古い形式のファイルです"));
+    }
+
+    r.SetContext(QStringLiteral("課題レコード"));
+    ReadExercise(r, result.file.Exercise);
+    if (r.Failed()) {
+        return fail(Status::Truncated, r.Error());
+    }
+    if (QString bad = CheckExercise(result.file.Exercise); !bad.isEmpty()) {
+        return fail(Status::BadValue, QStringLiteral("課題レコード: ") + bad);
+    }
+
+    int number = 0;
+    while (r.Remaining() >= 2) {
+        ++number;
+        r.SetContext(QStringLiteral("要素 %1").arg(number));
+        Element e = ReadElement(r);
+        if (r.Failed()) {
+            return fail(Status::Truncated, r.Error());
+        }
+        if (QString bad = CheckElement(e, result.file.Exercise, number); !bad.isEmpty()) {
+            return fail(Status::BadValue, bad);
+        }
+        result.file.Elements.push_back(std::move(e));
+    }
+    return result;
+}
+
+HarmonyReadResult ReadHarmonyFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) {
+        HarmonyReadResult result;
+        result.status = HarmonyReadResult::Status::Missing;
+        result.error = path + QStringLiteral("が見つかりません｡");
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        HarmonyReadResult result;
+        result.status = HarmonyReadResult::Status::Unreadable;
+        result.error = QStringLiteral("ファイルを読めません: ") + file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    return DecodeHarmonyFile(bytes);
+}
+
+HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out) {
+    RecordWriter w;
+    w.String(file.Header.Signature);
+    w.Int16(file.Header.FileVersion);
+    WriteExercise(w, file.Exercise);
+    for (const Element& e : file.Elements) {
+        WriteElement(w, e);
+    }
+    HarmonyWriteResult result;
+    if (!w.Error().isEmpty()) {
+        result.status = HarmonyWriteResult::Status::Unencodable;
+        result.error = w.Error();
+        return result;
+    }
+    *out = w.Bytes();
+    return result;
+}
+
+HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file) {
+    QByteArray bytes;
+    HarmonyWriteResult result = EncodeHarmonyFile(file, &bytes);
+    if (!result.Ok()) {
+        return result;
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        result.status = HarmonyWriteResult::Status::AccessError;
+        result.error = out.errorString();
+        out.cancelWriting();
+    }
+    return result;
+}
+
+}  // namespace quillane::document

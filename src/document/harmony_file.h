@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "document/element.h"
+#include "document/records.h"
+
+namespace quillane::document {
+
+// Contents of a harmony file: the header record, the exercise record and the element
+// records in file order (notes, score symbols, chord boxes).
+struct HarmonyFile {
+    HeaderRecord Header;
+    ExerciseRecord Exercise;
+    std::vector<Element> Elements;
+};
+
+// Outcome of reading a harmony file. Every status but Ok leaves `file` partly filled and
+// must not be applied to the score.
+struct HarmonyReadResult {
+    enum class Status {
+        Ok,
+        Missing,       // the file does not exist
+        Unreadable,    // the file exists but cannot be opened or read
+        BadSignature,  // the first string is not "Velmarine"
+        OldVersion,    // FileVersion <= 0
+        Truncated,     // a record or a string runs past the end of the file
+        BadValue,      // a field holds a value no score can have
+    };
+    Status status = Status::Ok;
+    QString error;  // names the problem for every status but Ok (Japanese, for the user)
+    HarmonyFile file;
+
+    bool Ok() const { return status == Status::Ok; }
+};
+
+// Outcome of writing a harmony file.
+struct HarmonyWriteResult {
+    enum class Status {
+        Ok,
+        Unencodable,  // a text cannot be written in code page 932 or is too long
+        AccessError,  // the folder or file cannot be written (error 75 of the save report)
+    };
+    Status status = Status::Ok;
+    QString error;
+    bool Ok() const { return status == Status::Ok; }
+};
+
+// Decodes the bytes of a harmony file. Element records are read while at least two bytes
+// remain; a trailing single byte is ignored. Refuses (never crashes on) a file too short for
+// its records, a string whose byte count runs past the end, a truncated final element record
+// and absurd values: a negative measure count, a score too long to lay out, a key signature
+// outside -7..7, beats per measure below 1, a beat unit other than 1, 2, 4, 8, a kind other
+// than note, score symbol or chord box, a note or chord box placed far outside the canvas,
+// and note or chord-box tags that are not a marker letter followed by a value or chord code.
+HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes);
+
+// Reads and decodes a harmony file from disk.
+HarmonyReadResult ReadHarmonyFile(const QString& path);
+
+// Encodes a harmony file. The unused element fields are written as 0 and "". Fails with
+// Unencodable when a text has characters outside code page 932 or more than 65535 bytes.
+HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out);
+
+// Encodes and writes a harmony file through a temporary file in the target's folder that is
+// renamed over the target, so a failed save leaves the previous file as it was.
+HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file);
+
+// True when a note tag is "" (a note placed without checks) or a marker letter followed by a
+// positive decimal value code ("U4", "L1.5").
+bool IsValidNoteTag(const QString& tag);
+// True when a chord-box tag is "" or a marker letter followed by a chord code of digits.
+bool IsValidChordTag(const QString& tag);
+
+}  // namespace quillane::document

@@ -1,0 +1,215 @@
+#include "document/harmony_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+namespace quillane::document {
+namespace {
+
+HarmonyFile SampleFile() {
+    HarmonyFile f;
+    f.Exercise.MeasureCount = 2;
+    f.Exercise.ValidChordCount = 5;
+    f.Exercise.Advice = QStringLiteral("3");
+    f.Exercise.ExerciseName = QStringLiteral("カデンツ");
+    f.Exercise.ExerciseText = QStringLiteral("バスに３声を加えなさい。ｶﾀｶﾅ");
+    f.Exercise.SaveCount = 2;
+    f.Exercise.BassExercise = -1;
+    f.Exercise.KeySignature = -3;
+    f.Exercise.Unused15 = 7;
+    f.Exercise.Unused17 = QStringLiteral("x");
+    f.Exercise.HalfCadences = QStringLiteral("0003");
+    f.Exercise.ClassificationCode = QStringLiteral("st01");
+    f.Exercise.BeatsPerMeasure = 4;
+    f.Exercise.BeatUnit = 4;
+    Element note = NoteTemplate();
+    note.Caption = QStringLiteral("q");
+    note.Tag = QStringLiteral("L1.5");
+    note.AbsTime = 3;
+    note.AbsNoteNum = 5;
+    note.StdNoteNum = 50;
+    note.Left = 220;
+    note.Top = 140;
+    note.Index = 1;
+    note.BackColor = -1;
+    Element chord = ChordBoxTemplate();
+    chord.Caption = QStringLiteral("Ⅴ７");
+    chord.Tag = QStringLiteral("U0004");
+    chord.AbsTime = 3;
+    chord.LabelType = kChordBox;
+    f.Elements = {note, chord};
+    return f;
+}
+
+QByteArray Encode(const HarmonyFile& f) {
+    QByteArray bytes;
+    EXPECT_TRUE(EncodeHarmonyFile(f, &bytes).Ok());
+    return bytes;
+}
+
+TEST(HarmonyFile, RoundTripsEveryFieldAndTheBytes) {
+    const QByteArray bytes = Encode(SampleFile());
+    // "Velmarine" with its byte count opens the file, then FileVersion 1.
+    EXPECT_EQ(bytes.left(13), QByteArray("\x09\x00Velmarine\x01\x00", 13));
+
+    const HarmonyReadResult read = DecodeHarmonyFile(bytes);
+    ASSERT_TRUE(read.Ok()) << read.error.toStdString();
+    const ExerciseRecord& x = read.file.Exercise;
+    EXPECT_EQ(x.ExerciseText, QStringLiteral("バスに３声を加えなさい。ｶﾀｶﾅ"));
+    EXPECT_EQ(x.KeySignature, -3);
+    EXPECT_EQ(x.Unused15, 7);
+    EXPECT_EQ(x.Unused17, QStringLiteral("x"));
+    ASSERT_EQ(read.file.Elements.size(), 2U);
+    EXPECT_EQ(read.file.Elements[0].Tag, QStringLiteral("L1.5"));
+    EXPECT_EQ(read.file.Elements[0].BackColor, -1);
+    EXPECT_EQ(read.file.Elements[1].Caption, QStringLiteral("Ⅴ７"));
+    EXPECT_EQ(Encode(read.file), bytes);
+}
+
+TEST(HarmonyFile, StringCountIsBytesNotCharacters) {
+    HarmonyFile f = SampleFile();
+    f.Elements.clear();
+    f.Exercise = ExerciseRecord{};
+    f.Exercise.BeatsPerMeasure = 4;
+    f.Exercise.BeatUnit = 4;
+    f.Exercise.Advice = QStringLiteral("和声");  // two characters, four bytes in CP932
+    const QByteArray bytes = Encode(f);
+    // Header 13 bytes, MeasureCount and ValidChordCount 4, then the count of Advice.
+    EXPECT_EQ(static_cast<uint8_t>(bytes[17]), 4);
+    // 40 fixed bytes plus 4 string bytes.
+    EXPECT_EQ(bytes.size(), 13 + 40 + 4);
+}
+
+TEST(HarmonyFile, EncodingRefusesTextOutsideCp932) {
+    HarmonyFile f = SampleFile();
+    f.Elements[1].Caption = QStringLiteral("V♮");
+    QByteArray bytes;
+    EXPECT_EQ(EncodeHarmonyFile(f, &bytes).status, HarmonyWriteResult::Status::Unencodable);
+}
+
+TEST(HarmonyFile, TrailingSingleByteIsIgnoredEmptyScoreLoads) {
+    HarmonyFile f = SampleFile();
+    f.Elements.clear();
+    const HarmonyReadResult empty = DecodeHarmonyFile(Encode(f));
+    ASSERT_TRUE(empty.Ok());
+    EXPECT_TRUE(empty.file.Elements.empty());
+
+    const HarmonyReadResult trailing = DecodeHarmonyFile(Encode(SampleFile()) + '\x07');
+    ASSERT_TRUE(trailing.Ok());
+    EXPECT_EQ(trailing.file.Elements.size(), 2U);
+}
+
+TEST(HarmonyFile, EveryCutInsideARecordIsRefused) {
+    const HarmonyFile full = SampleFile();
+    HarmonyFile oneElement = full;
+    oneElement.Elements.pop_back();
+    HarmonyFile noElements = full;
+    noElements.Elements.clear();
+    const QByteArray bytes = Encode(full);
+    const qsizetype exerciseEnd = Encode(noElements).size();
+    const qsizetype firstElementEnd = Encode(oneElement).size();
+    for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+        // A file may end after a record, or one stray byte later.
+        const bool betweenRecords = cut == exerciseEnd || cut == exerciseEnd + 1 ||
+                                    cut == firstElementEnd || cut == firstElementEnd + 1;
+        const HarmonyReadResult r = DecodeHarmonyFile(bytes.left(cut));
+        EXPECT_EQ(r.Ok(), betweenRecords) << "cut at " << cut;
+        if (!r.Ok()) {
+            EXPECT_FALSE(r.error.isEmpty()) << "cut at " << cut;
+        }
+    }
+}
+
+TEST(HarmonyFile, StringRunningPastTheEndIsRefused) {
+    HarmonyFile f = SampleFile();
+    f.Elements.clear();
+    QByteArray bytes = Encode(f);
+    bytes[17] = '\x7f';  // Advice claims 127 bytes
+    const HarmonyReadResult r = DecodeHarmonyFile(bytes);
+    EXPECT_EQ(r.status, HarmonyReadResult::Status::Truncated);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("127")));
+}
+
+TEST(HarmonyFile, HeaderChecks) {
+    QByteArray other = Encode(SampleFile());
+    other.replace(2, 9, "Volmarine");
+    EXPECT_EQ(DecodeHarmonyFile(other).status, HarmonyReadResult::Status::BadSignature);
+    EXPECT_EQ(DecodeHarmonyFile(QByteArray()).status, HarmonyReadResult::Status::BadSignature);
+    QByteArray old = Encode(SampleFile());
+    old[11] = 0;
+    EXPECT_EQ(DecodeHarmonyFile(old).status, HarmonyReadResult::Status::OldVersion);
+}
+
+struct AbsurdCase {
+    const char* name;
+    void (*spoil)(HarmonyFile&);
+};
+void PrintTo(const AbsurdCase& c, std::ostream* os) { *os << c.name; }
+
+class HarmonyFileAbsurd : public testing::TestWithParam<AbsurdCase> {};
+
+TEST_P(HarmonyFileAbsurd, IsRefusedWithANamedProblem) {
+    HarmonyFile f = SampleFile();
+    GetParam().spoil(f);
+    const HarmonyReadResult r = DecodeHarmonyFile(Encode(f));
+    EXPECT_EQ(r.status, HarmonyReadResult::Status::BadValue);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HarmonyFileAbsurd,
+    testing::Values(
+        AbsurdCase{"NegativeMeasures", [](HarmonyFile& f) { f.Exercise.MeasureCount = -1; }},
+        AbsurdCase{"KeyAbove7", [](HarmonyFile& f) { f.Exercise.KeySignature = 8; }},
+        AbsurdCase{"KeyBelowMinus7", [](HarmonyFile& f) { f.Exercise.KeySignature = -8; }},
+        AbsurdCase{"NoBeats", [](HarmonyFile& f) { f.Exercise.BeatsPerMeasure = 0; }},
+        AbsurdCase{"BeatUnit3", [](HarmonyFile& f) { f.Exercise.BeatUnit = 3; }},
+        AbsurdCase{"TooLongToDraw", [](HarmonyFile& f) { f.Exercise.MeasureCount = 200; }},
+        AbsurdCase{"KindOutOfRange", [](HarmonyFile& f) { f.Elements[0].LabelType = 3; }},
+        AbsurdCase{"TopFarAway", [](HarmonyFile& f) { f.Elements[0].Top = 90000; }},
+        AbsurdCase{"SlotFarAway", [](HarmonyFile& f) { f.Elements[1].AbsTime = 3000; }},
+        AbsurdCase{"NotANumber", [](HarmonyFile& f) { f.Elements[0].Top = std::nanf(""); }},
+        AbsurdCase{"NoteTagWithoutCode", [](HarmonyFile& f) { f.Elements[0].Tag = "U"; }},
+        AbsurdCase{"NoteTagNotMarker", [](HarmonyFile& f) { f.Elements[0].Tag = "44"; }},
+        AbsurdCase{"ChordTagLetters", [](HarmonyFile& f) { f.Elements[1].Tag = "Uabc"; }}),
+    [](const testing::TestParamInfo<AbsurdCase>& info) { return info.param.name; });
+
+TEST(HarmonyFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOld) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("answer.hm"));
+    HarmonyFile f = SampleFile();
+    ASSERT_TRUE(WriteHarmonyFile(path, f).Ok());
+    const HarmonyReadResult first = ReadHarmonyFile(path);
+    ASSERT_TRUE(first.Ok());
+    EXPECT_EQ(first.file.Elements.size(), 2U);
+
+    // A text that cannot be written refuses the save before the file is touched.
+    HarmonyFile bad = f;
+    bad.Exercise.ExerciseName = QStringLiteral("♮");
+    EXPECT_FALSE(WriteHarmonyFile(path, bad).Ok());
+    // A read-only folder refuses the rename; the previous file stays whole.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    f.Elements.pop_back();
+    const HarmonyWriteResult denied = WriteHarmonyFile(path, f);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    if (::geteuid() != 0) {  // root writes everywhere
+        EXPECT_EQ(denied.status, HarmonyWriteResult::Status::AccessError);
+    }
+    const HarmonyReadResult after = ReadHarmonyFile(path);
+    ASSERT_TRUE(after.Ok());
+    EXPECT_EQ(after.file.Elements.size(), denied.Ok() ? 1U : 2U);
+
+    EXPECT_EQ(ReadHarmonyFile(dir.filePath(QStringLiteral("none.hm"))).status,
+              HarmonyReadResult::Status::Missing);
+    EXPECT_EQ(WriteHarmonyFile(dir.filePath(QStringLiteral("no/such/folder.hm")), f).status,
+              HarmonyWriteResult::Status::AccessError);
+}
+
+}  // namespace
+}  // namespace quillane::document
