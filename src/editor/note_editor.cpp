@@ -1,0 +1,715 @@
+#include "editor/note_editor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/numeric.h"
+#include "core/pitch.h"
+#include "document/coordinates.h"
+#include "editor/staff_layout.h"
+
+namespace quillane::editor {
+
+using core::DivTrunc;
+using core::RoundHalfEven;
+using document::Element;
+using document::kColourBlack;
+using document::kColourKeyboardNote;
+using document::kColourSelected;
+
+namespace {
+
+// Deep enough for every chain of partner moves a slot can hold; a guard against loops.
+constexpr int kMaxSettleDepth = 8;
+constexpr float kShift = 50.0F / 6.0F;
+
+bool IsGiven(const Element& e) { return e.Tag.startsWith(QLatin1Char('L')); }
+bool IsChordMember(const Element& e) { return e.Tag.startsWith(QLatin1Char('C')); }
+bool IsDotSymbol(const Element& e) { return e.Caption == QStringLiteral("."); }
+bool StemUp(const QString& glyph) { return !glyph.isEmpty() && glyph[0].isLower(); }
+
+QString ValueCode(const QString& tag) { return tag.mid(1); }
+
+// Three quarters of a value code read as a whole number: 1 -> 0.75, 2 -> 1.5, 4 -> 3, 8 -> 6.
+QString DottedCode(const QString& code) {
+    const int whole = RoundHalfEven(code.toDouble());
+    return QString::number(whole * 3.0 / 4.0);
+}
+
+}  // namespace
+
+bool IsDottedTag(const QString& tag) {
+    if (tag.size() < 2) {
+        return false;
+    }
+    bool ok = false;
+    const double code = ValueCode(tag).toDouble(&ok);
+    return ok && RoundHalfEven(code * 100) % 75 == 0;
+}
+
+QString ReversedGlyph(const QString& glyph) {
+    static const QString kUp = QStringLiteral("qhe");
+    static const QString kDown = QStringLiteral("QHE");
+    if (glyph.size() != 1) {
+        return glyph;
+    }
+    if (int i = static_cast<int>(kUp.indexOf(glyph)); i >= 0) {
+        return kDown.mid(i, 1);
+    }
+    if (int i = static_cast<int>(kDown.indexOf(glyph)); i >= 0) {
+        return kUp.mid(i, 1);
+    }
+    return glyph;
+}
+
+NoteEditor::NoteEditor(document::Score& score, EditorState& state, bool& dirtyFlag,
+                       core::IPrompter& prompter, core::CommandStateTable& commands,
+                       IStatusBar* statusBar)
+    : m_score(score),
+      m_state(state),
+      m_dirty(dirtyFlag),
+      m_prompter(prompter),
+      m_commands(commands),
+      m_statusBar(statusBar) {}
+
+bool NoteEditor::InNoteArea(float x, float y) const {
+    return editor::InNoteArea(m_score, static_cast<double>(x), static_cast<double>(y));
+}
+
+int NoteEditor::SlotOf(const Element& e) const { return document::TimeSlotOfX(e.CentreX()); }
+
+void NoteEditor::SetPanel(int panel, const QString& text) {
+    if (m_statusBar) {
+        m_statusBar->SetPanel(StatusPanel(panel), text);
+    }
+}
+
+void NoteEditor::EnableSelectionCommands(bool enabled) {
+    for (const char* name : {"mnuEditDelete", "mnuEditReverse", "mnuEditSharp", "mnuEditFlat"}) {
+        m_commands.SetEnabled(QString::fromLatin1(name), enabled);
+    }
+    for (const char* key : {"Delete", "Sharp", "Flat"}) {
+        m_commands.SetEnabled(core::CommandStateTable::ToolButton(QString::fromLatin1(key)),
+                              enabled);
+    }
+}
+
+int NoteEditor::BeginNewNote(int slot, int canvas) {
+    const int index = m_score.Notes.Add();
+    if (index == 0) {
+        return 0;
+    }
+    const int given = FindGivenNote(slot);
+    if (IsExerciseLoaded() && given == 0) {
+        m_score.Notes.Remove(index);
+        return 0;
+    }
+    Element* note = Note(index);
+    note->Left = m_state.PointerX - note->Width / 2;
+    note->Top = m_state.PointerY - note->Height / 2;
+    if (m_state.FreeNoteChoice || given == 0) {
+        note->Caption = m_state.CurrentGlyph;
+        note->Tag = QStringLiteral("U") +
+                    QString::number(core::NoteValueOfGlyph(m_state.CurrentGlyph));
+    } else {
+        const Element* g = Note(given);
+        const QString lower = g->Caption.toLower();
+        note->Caption = (m_state.ReverseStem && g->Caption != QStringLiteral("w"))
+                            ? ReversedGlyph(lower)
+                            : lower;
+        note->Tag = QStringLiteral("U") + ValueCode(g->Tag);
+    }
+    ClearSelection(false);
+    note = Note(index);
+    note->ForeColor = kColourSelected;
+    note->LinkItem = QString::number(canvas);
+    if (m_state.FreeNoteChoice && m_state.Dot) {
+        note->Tag = QStringLiteral("U") + DottedCode(ValueCode(note->Tag));
+    }
+    note->Visible = -1;
+    auto refuse = [&] {
+        m_score.Notes.Remove(index);
+        return 0;
+    };
+    if (FindNeighbourNote(index) == -1) {
+        return refuse();
+    }
+    if (IsExerciseLoaded()) {
+        const Element* g = Note(given);
+        const bool bass = m_score.Exercise.IsBassExercise();
+        if ((bass && note->Top > g->Top) || (!bass && note->Top < g->Top)) {
+            return refuse();
+        }
+    }
+    if (canvas == document::kMainCanvas) {
+        m_dirty = true;
+    }
+    m_state.MovingNote = index;
+    NotifyChanged();
+    return index;
+}
+
+void NoteEditor::LiftNote(int note, int canvas) {
+    Q_UNUSED(canvas);
+    const Element* n = Note(note);
+    if (!n) {
+        return;
+    }
+    m_state.SavedLeft = n->Left;
+    m_state.SavedTop = n->Top;
+    m_state.SavedAttachments.clear();
+    const QString tag = QString::number(note);
+    const bool isPartner = note == m_state.DisplacedPartner;
+    bool removedAccidental = false;
+    for (int i : m_score.Symbols.Indices()) {
+        const Element* s = m_score.Symbols.Find(i);
+        if (s->Tag != tag || (isPartner && !IsDotSymbol(*s))) {
+            continue;
+        }
+        removedAccidental = removedAccidental || !IsDotSymbol(*s);
+        m_state.SavedAttachments.push_back(*s);
+        m_score.Symbols.Remove(i);
+    }
+    if (removedAccidental) {
+        ClearLaterAccidentals(note);
+    }
+    // A shifted note beside this one goes back to its slot once this note has settled.
+    for (int i : m_score.Notes.Indices()) {
+        const Element* other = Note(i);
+        if (i != note && other->Left > n->Left && other->Left < n->Left + 50 &&
+            other->Top > n->Top - 8 && other->Top <= n->Top + 8) {
+            m_state.DisplacedPartner = i;
+            break;
+        }
+    }
+    NotifyChanged();
+}
+
+int NoteEditor::DropNote(int note, int slot, int rawStep, bool deleteOnFailure) {
+    Element* n = Note(note);
+    if (!n) {
+        return kOutsideArea;
+    }
+    n->Left = document::NoteLeftOfSlot(slot);
+    const int r = std::min(rawStep, 32);
+    if (r > 16) {
+        n->Top = document::TrebleStaffY(r - 9) - n->Height / 2;
+    } else {
+        n->Top = document::BassStaffY(r) - n->Height / 2;
+    }
+    const int code = SettleNote(note, m_state.ActiveCanvas);
+    if (code <= 0 || (note == m_state.KeyboardNote && code == kCrowded)) {
+        ShowNoteStatus(note);
+    } else if (deleteOnFailure) {
+        DeleteNote(note);
+        m_prompter.Beep();
+    } else {
+        RestoreNote(note);
+    }
+    NotifyChanged();
+    return code;
+}
+
+int NoteEditor::SettleNote(int note, int canvas) { return SettleNoteDepth(note, canvas, 0); }
+
+int NoteEditor::SettleNoteDepth(int note, int canvas, int depth) {
+    const Element* n = Note(note);
+    if (!n || n->Tag.isEmpty()) {
+        return kSettled;
+    }
+    if (!InNoteArea(n->CentreX(), n->CentreY())) {
+        return kOutsideArea;
+    }
+    const int raw = document::RawStepOfY(n->CentreY());
+    if (raw < 0 || raw > 32) {
+        return kStepOutOfRange;
+    }
+    if (canvas == document::kMainCanvas || canvas == document::kAnswerCanvas) {
+        const int given = FindGivenNote(SlotOf(*n));
+        if (given > 0) {
+            const Element* g = Note(given);
+            const bool bass = m_score.Exercise.IsBassExercise();
+            if ((bass && n->Top > g->Top) || (!bass && n->Top < g->Top)) {
+                return kCrossesGiven;
+            }
+        } else if (IsExerciseLoaded()) {
+            return kNoGivenNote;
+        }
+    }
+    const int neighbour = FindNeighbourNote(note);
+    if (neighbour == -1) {
+        return kCrowded;
+    }
+    if (IsDottedTag(n->Tag)) {
+        AddDot(note, canvas);
+    }
+    if (neighbour > 0 && note != m_state.KeyboardNote) {
+        ResolveNotePair(note, neighbour, canvas);
+    }
+    if (m_state.DisplacedPartner != 0 && note != m_state.KeyboardNote &&
+        depth < kMaxSettleDepth) {
+        ReturnPartnerToSlot(canvas, depth);
+    }
+    NotifyChanged();
+    return kSettled;
+}
+
+void NoteEditor::ReturnPartnerToSlot(int canvas, int depth) {
+    const int partner = m_state.DisplacedPartner;
+    if (!Note(partner)) {
+        m_state.DisplacedPartner = 0;
+        return;
+    }
+    LiftNote(partner, canvas);
+    Element* p = Note(partner);
+    p->Left = 120.0F + 50.0F * static_cast<float>(DivTrunc(RoundHalfEven(p->Left - 110), 50));
+    m_state.DisplacedPartner = 0;
+    SettleNoteDepth(partner, canvas, depth + 1);
+}
+
+void NoteEditor::RestoreNote(int note) {
+    if (Element* n = Note(note)) {
+        n->Left = m_state.SavedLeft;
+        n->Top = m_state.SavedTop;
+        SettleNote(note, m_state.ActiveCanvas);
+    }
+    m_state.DragInProgress = false;
+}
+
+void NoteEditor::DeleteNote(int note) {
+    Element* n = Note(note);
+    if (!n || IsGiven(*n)) {
+        return;
+    }
+    n->Visible = 0;
+    n->Left = 0;
+    n->Top = 0;
+    if (note != m_state.KeyboardNote && m_state.DisplacedPartner != 0 &&
+        m_state.DisplacedPartner != note) {
+        ReturnPartnerToSlot(m_state.ActiveCanvas, 0);
+    }
+    // Signs left behind would read as the sign of another note at their height.
+    const QString tag = QString::number(note);
+    for (int i : m_score.Symbols.Indices()) {
+        if (m_score.Symbols.Find(i)->Tag == tag) {
+            m_score.Symbols.Remove(i);
+        }
+    }
+    m_score.Notes.Remove(note);
+    if (m_state.KeyboardNote == note) {
+        m_state.KeyboardNote = 0;
+    }
+    if (m_state.MovingNote == note) {
+        m_state.MovingNote = 0;
+    }
+    if (m_state.DisplacedPartner == note) {
+        m_state.DisplacedPartner = 0;
+    }
+    NotifyChanged();
+}
+
+int NoteEditor::FindGivenNote(int slot) const {
+    const float from = document::NoteLeftOfSlot(slot);
+    const bool bass = m_score.Exercise.IsBassExercise();
+    int found = 0;
+    float foundTop = 0;
+    for (int i : m_score.Notes.Indices()) {
+        const Element* n = Note(i);
+        if (!IsGiven(*n) || n->Canvas() != m_state.ActiveCanvas || n->Left < from ||
+            n->Left >= from + 25) {
+            continue;
+        }
+        if (found == 0 || (bass && n->Top > foundTop) || (!bass && n->Top < foundTop)) {
+            found = i;
+            foundTop = n->Top;
+        }
+    }
+    return found;
+}
+
+int NoteEditor::FindNeighbourNote(int note) const {
+    const Element* n = Note(note);
+    if (!n) {
+        return 0;
+    }
+    int close = 0;  // same or adjacent position
+    int near = 0;   // within one position, edges included
+    int last = 0;
+    for (int i : m_score.Notes.Indices()) {
+        const Element* other = Note(i);
+        if (i == note || other->LinkItem != n->LinkItem || other->Left < n->Left ||
+            other->Left >= n->Left + 25) {
+            continue;
+        }
+        const float d = n->Top - other->Top;
+        if (d > -7 && d < 8) {
+            ++close;
+            last = i;
+        }
+        if (d >= -8 && d <= 8) {
+            ++near;
+        }
+    }
+    if (close == 0) {
+        return 0;
+    }
+    if (close >= 2 || near > 1) {
+        return -1;
+    }
+    return last;
+}
+
+void NoteEditor::ResolveNotePair(int note, int partner, int canvas) {
+    Element* a = Note(note);
+    Element* b = Note(partner);
+    if (!a || !b) {
+        return;
+    }
+    int shifted = 0;
+    if (a->Top != b->Top) {
+        Element* upper = a->Top < b->Top ? a : b;
+        Element* lower = a->Top < b->Top ? b : a;
+        upper->Caption = upper->Caption.toLower();
+        if (lower->Caption != QStringLiteral("w")) {
+            lower->Caption = lower->Caption.toUpper();
+        }
+        shifted = lower->Index;
+    } else {
+        const bool upA = StemUp(a->Caption);
+        const bool upB = StemUp(b->Caption);
+        if (upA && upB) {
+            shifted = note;
+        } else if (!upA && !upB) {
+            shifted = partner;
+        } else {
+            shifted = upA ? note : partner;
+        }
+    }
+    const int slot = SlotOf(*Note(shifted));
+    LiftNote(shifted, canvas);
+    const std::vector<Element> saved = m_state.SavedAttachments;
+    const bool hadDot =
+        std::any_of(saved.begin(), saved.end(), [](const Element& s) { return IsDotSymbol(s); });
+    Element* s = Note(shifted);
+    s->Left = document::NoteLeftOfSlot(slot) + kShift + (hadDot ? kShift : 0.0F);
+    if (IsDottedTag(s->Tag)) {
+        AddDot(shifted, canvas);
+    }
+    for (const Element& attachment : saved) {
+        if (IsDotSymbol(attachment)) {
+            continue;
+        }
+        Element copy = attachment;
+        copy.Index = 0;
+        m_score.Symbols.Insert(copy);
+    }
+    NotifyChanged();
+}
+
+void NoteEditor::AddDot(int note, int canvas) {
+    const Element* n = Note(note);
+    if (!n) {
+        return;
+    }
+    const float left = n->Left + 9;
+    const float top = document::StaffStepOfY(n->CentreY()) % 2 != 0 ? n->Top - 4 : n->Top;
+    const int index = m_score.Symbols.Add();
+    if (index == 0) {
+        return;
+    }
+    Element* dot = m_score.Symbols.Find(index);
+    dot->Caption = QStringLiteral(".");
+    dot->Left = left;
+    dot->Top = top;
+    dot->Tag = QString::number(note);
+    dot->LinkItem = QString::number(canvas);
+}
+
+void NoteEditor::ClearLaterAccidentals(int note) {
+    const Element* n = Note(note);
+    const int beats = m_score.BeatsPerMeasure();
+    if (!n || beats < 1) {
+        return;
+    }
+    const int measure = document::MeasureOfX(n->CentreX(), beats);
+    const int beat = document::BeatOfX(n->CentreX(), beats);
+    for (int i : m_score.Symbols.Indices()) {
+        const Element* s = m_score.Symbols.Find(i);
+        bool numeric = false;
+        const int owner = s->Tag.toInt(&numeric);
+        if (!numeric || s->Top != n->Top || s->LinkItem != n->LinkItem || IsDotSymbol(*s) ||
+            document::MeasureOfX(s->CentreX(), beats) != measure ||
+            document::BeatOfX(s->CentreX(), beats) <= beat) {
+            continue;
+        }
+        const Element* ownerNote = Note(owner);
+        if (ownerNote && IsGiven(*ownerNote)) {
+            continue;
+        }
+        m_score.Symbols.Remove(i);
+    }
+}
+
+void NoteEditor::ShowNoteStatus(int note) {
+    const Element* n = Note(note);
+    const int beats = m_score.BeatsPerMeasure();
+    if (!n || beats < 1) {
+        return;
+    }
+    const int step = document::StaffStepOfY(n->CentreY());
+    SetPanel(2, core::SpellPitch(m_score.Keys.KeyScale[static_cast<size_t>(step)],
+                                 m_score.Keys.k));
+    SetPanel(3, QString::number(document::MeasureOfX(n->CentreX(), beats)) +
+                    QStringLiteral("/") +
+                    QString::number(document::BeatOfX(n->CentreX(), beats)));
+}
+
+void NoteEditor::ClearSelection(bool all) {
+    for (int i : m_score.Notes.Indices()) {
+        Element* n = Note(i);
+        if (n->Canvas() != document::kChordMemberCanvas) {
+            n->ForeColor = kColourBlack;
+        }
+    }
+    if (all) {
+        for (int i : m_score.Chords.Indices()) {
+            Element* c = m_score.Chords.Find(i);
+            if (c->Canvas() != document::kChordMemberCanvas) {
+                c->BackColor = m_score.Chords.Template().BackColor;
+            }
+        }
+        m_state.SelectedSlot = 0;
+    }
+    SetPanel(2, QString());
+    SetPanel(3, QString());
+    EnableSelectionCommands(false);
+    NotifyChanged();
+}
+
+void NoteEditor::SyncSelection() {
+    int lastBlue = 0;
+    for (int i : m_score.Notes.Indices()) {
+        if (Note(i)->ForeColor == kColourSelected) {
+            lastBlue = i;
+        }
+    }
+    for (int i : m_score.Chords.Indices()) {
+        const Element* c = m_score.Chords.Find(i);
+        if (c->Canvas() != document::kMainCanvas ||
+            document::TimeSlotOfX(c->CentreX()) != m_state.SelectedSlot) {
+            continue;
+        }
+        if (SelectChordBox) {
+            SelectChordBox(i);
+        }
+        if (Element* blue = Note(lastBlue)) {
+            blue->ForeColor = kColourSelected;
+            EnableSelectionCommands(true);
+        }
+    }
+    NotifyChanged();
+}
+
+void NoteEditor::DeleteCommand() {
+    if (Element* k = Note(m_state.KeyboardNote)) {
+        k->ForeColor = kColourSelected;
+    }
+    m_state.KeyboardNote = 0;
+    bool removed = false;
+    for (int i : m_score.Notes.Indices()) {
+        const Element* n = Note(i);
+        if (!n || n->ForeColor != kColourSelected || IsGiven(*n)) {
+            continue;
+        }
+        LiftNote(i, m_state.ActiveCanvas);
+        DeleteNote(i);
+        removed = true;
+    }
+    if (removed) {
+        m_dirty = true;
+    }
+    NotifyChanged();
+}
+
+void NoteEditor::ReverseCommand() {
+    bool changed = false;
+    for (int i : m_score.Notes.Indices()) {
+        Element* n = Note(i);
+        if (n->ForeColor != kColourSelected && i != m_state.KeyboardNote) {
+            continue;
+        }
+        const QString reversed = ReversedGlyph(n->Caption);
+        changed = changed || reversed != n->Caption;
+        n->Caption = reversed;
+    }
+    if (changed) {
+        m_dirty = true;
+    }
+    NotifyChanged();
+}
+
+void NoteEditor::CommitKeyboardNote() {
+    const int k = m_state.KeyboardNote;
+    Element* n = Note(k);
+    if (!n) {
+        m_state.KeyboardNote = 0;
+        return;
+    }
+    n->ForeColor = kColourSelected;
+    EnableSelectionCommands(true);
+    const int code = SettleNote(k, m_state.ActiveCanvas);
+    if (code == kCrowded) {
+        if (Element* still = Note(k)) {
+            still->ForeColor = kColourKeyboardNote;
+        }
+        m_prompter.Beep();
+    } else {
+        m_state.KeyboardNote = 0;
+    }
+    NotifyChanged();
+}
+
+void NoteEditor::PressOnCanvas(const MouseInput& in) {
+    m_state.PointerX = in.x;
+    m_state.PointerY = in.y;
+    if (m_state.KeyboardNote != 0) {
+        m_prompter.Beep();
+        return;
+    }
+    if (!in.leftButton || m_state.ActiveCanvas != document::kMainCanvas ||
+        (m_state.Mode != 1 && m_state.Mode != 2)) {
+        return;
+    }
+    if (m_state.Mode == 1) {
+        ClearSelection(false);
+        return;
+    }
+    if (!InNoteArea(in.x, in.y) || in.shift) {
+        return;
+    }
+    const int slot = document::TimeSlotOfX(in.x);
+    if (BeginNewNote(slot, document::kMainCanvas) != 0) {
+        m_state.DragInProgress = true;
+        m_state.SelectedSlot = slot;
+    }
+}
+
+void NoteEditor::PressOnNote(int note, const MouseInput& in) {
+    m_state.PointerX = in.x;
+    m_state.PointerY = in.y;
+    if (m_state.KeyboardNote != 0) {
+        m_prompter.Beep();
+        return;
+    }
+    Element* n = Note(note);
+    if (!n || n->Canvas() != document::kMainCanvas || IsChordMember(*n) || !in.leftButton ||
+        (m_state.Mode != 1 && m_state.Mode != 2) || !InNoteArea(in.x, in.y)) {
+        return;
+    }
+    if (HitNoteHead(*n, in.x, in.y)) {
+        if (IsGiven(*n)) {
+            return;
+        }
+        if (!(in.shift && m_state.Mode == 1)) {
+            ClearSelection(false);
+        }
+        n = Note(note);
+        n->ForeColor = kColourSelected;
+        if ((in.shift && !in.ctrl) || m_state.Mode == 1) {
+            LiftNote(note, document::kMainCanvas);
+            m_state.MovingNote = note;
+            m_state.DragInProgress = true;
+            m_dirty = true;
+        }
+        NotifyChanged();
+        return;
+    }
+    if (!in.shift && m_state.Mode == 2) {
+        const int slot = document::TimeSlotOfX(in.x);
+        if (BeginNewNote(slot, document::kMainCanvas) != 0) {
+            m_state.DragInProgress = true;
+            m_state.SelectedSlot = slot;
+        }
+    }
+}
+
+NotePointer NoteEditor::MoveOnCanvas(const MouseInput& in) {
+    m_state.PointerX = in.x;
+    m_state.PointerY = in.y;
+    const bool inArea = InNoteArea(in.x, in.y);
+    if (m_state.DragInProgress) {
+        if (Element* moving = Note(m_state.MovingNote)) {
+            moving->Left = in.x + 4 - moving->Width / 2;
+            moving->Top = in.y - moving->Height / 2;
+            NotifyChanged();
+        }
+        if (!inArea) {
+            return NotePointer::NoDrop;
+        }
+        for (int i : m_score.Notes.Indices()) {
+            const Element* other = Note(i);
+            if (i != m_state.MovingNote && other->Canvas() == document::kMainCanvas &&
+                HitNoteHead(*other, in.x, in.y)) {
+                return NotePointer::Arrow;
+            }
+        }
+        return NotePointer::NoteCursor;
+    }
+    if (!inArea) {
+        return NotePointer::Arrow;
+    }
+    return m_state.Mode == 2 ? NotePointer::NoteCursor : NotePointer::Unchanged;
+}
+
+NotePointer NoteEditor::MoveOnNote(int note, const MouseInput& in) {
+    if (m_state.DragInProgress) {
+        return MoveOnCanvas(in);
+    }
+    m_state.PointerX = in.x;
+    m_state.PointerY = in.y;
+    const Element* n = Note(note);
+    if (n && HitNoteHead(*n, in.x, in.y)) {
+        return NotePointer::Arrow;
+    }
+    if (!InNoteArea(in.x, in.y)) {
+        return NotePointer::Arrow;
+    }
+    return m_state.Mode == 2 ? NotePointer::NoteCursor : NotePointer::Unchanged;
+}
+
+void NoteEditor::ReleaseOnNote(int note, const MouseInput& in) {
+    m_state.PointerX = in.x;
+    m_state.PointerY = in.y;
+    int released = note;
+    if (in.leftButton && (m_state.Mode == 1 || m_state.Mode == 2) && m_state.DragInProgress) {
+        released = m_state.MovingNote;
+        DropNote(m_state.MovingNote, document::TimeSlotOfX(in.x), document::RawStepOfY(in.y),
+                 !in.shift && m_state.Mode == 2);
+    }
+    m_state.DragInProgress = false;
+    if (const Element* n = Note(released)) {
+        m_state.SelectedSlot = SlotOf(*n);
+    }
+    SyncSelection();
+}
+
+void NoteEditor::ReleaseOnCanvas(const MouseInput& in) {
+    m_state.PointerX = in.x;
+    m_state.PointerY = in.y;
+    if (in.leftButton && m_score.Exercise.MeasureCount > 0 &&
+        m_state.ActiveCanvas == document::kMainCanvas && m_state.Mode == 2 &&
+        m_state.DragInProgress) {
+        DropNote(m_state.MovingNote, document::TimeSlotOfX(in.x), document::RawStepOfY(in.y),
+                 true);
+    }
+    m_state.DragInProgress = false;
+    SyncSelection();
+}
+
+void NoteEditor::DoubleClickOnNote(int note) {
+    Q_UNUSED(note);
+    ReverseCommand();
+    m_dirty = true;
+}
+
+}  // namespace quillane::editor
