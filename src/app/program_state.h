@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/chord_catalogue.h"
+#include "core/command_state.h"
+#include "core/message_table.h"
+#include "document/score.h"
+#include "document/settings_record.h"
+#include "editor/editor_state.h"
+
+namespace quillane::app {
+
+// RunState values besides a pending file path.
+inline const QString kRunStateStart = QStringLiteral("Start");
+inline const QString kRunStateEnd = QStringLiteral("End");
+
+// State of the running program as a whole: where its data lives and where start-up and
+// shutdown stand.
+struct ShellState {
+    // "Start" until the first pending path has been handled; a harmony file path while one
+    // waits for the next activation of the score window; "" in normal running; "End" once
+    // the score window has been unloaded or its loading failed.
+    QString RunState = kRunStateStart;
+    QString AppFolder;     // the data folder, always with a trailing "/"
+    QString HelpFile;      // AppFolder + "ZMR.hlp", set by the score window's load
+    QString SettingsPath;  // full path of the settings file
+    bool SettingsFileExisted = false;
+    QString CommandLinePath;  // the harmony file named on the command line, "" for none
+    bool AuthorMode = false;  // started with --author: the author toggle is reachable
+    // The deferred load-error report (TimerInterval3) is armed; while it is, harmony-file
+    // loading leaves its error for the timer instead of showing it.
+    bool TimerInterval3Enabled = false;
+};
+
+// The open score and its file.
+struct DocumentState {
+    document::Score Score;
+    QString CurrentFilePath;
+    QString LastSaveFolder;
+    bool DirtyFlag = false;
+    QString AuthorPassword;
+    bool DialogAccepted = false;
+};
+
+// Placement of the frame window's children.
+struct LayoutState {
+    bool BrowserOnTop = false;
+    int SidePanel = 0;  // 0 none, 1 hint panel, 2 correction window
+};
+
+// The hooks by which features that arrive later take part in start-up, activation and
+// shutdown. Until a feature sets its hook the defaults below apply.
+struct FeatureHooks {
+    // Opens a harmony file. Returns true when it left an error for the deferred report
+    // (only while TimerInterval3Enabled); the default opens nothing and leaves no error.
+    std::function<bool(const QString& path)> LoadHarmonyFile;
+    // Shows the error left by LoadHarmonyFile (TimerInterval3's tick).
+    std::function<void()> ReportDeferredLoadError;
+    // The save question before the score is discarded: true may discard, false keeps the
+    // program running. The default allows discarding.
+    std::function<bool()> SaveCheck;
+    // Finishes a note being entered with the keyboard, as Enter does (mode changes).
+    std::function<void()> FinishKeyboardNote;
+};
+
+// Everything that lives for the whole run, grouped by owner. Created once by the program's
+// entry point and passed to the windows and the logic that need it.
+struct ProgramState {
+    ShellState shell;
+    editor::EditorState editor;  // mode, note choice, selection, keyboard note
+    DocumentState document;
+    LayoutState layout;
+    document::SettingsRecord settings;
+    core::MessageTable messages;
+    core::MessageTable hints;  // same file format as the messages
+    core::ChordCatalogue chords;
+    core::CommandStateTable commands;
+    FeatureHooks hooks;
+};
+
+}  // namespace quillane::app
