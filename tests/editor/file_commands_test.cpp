@@ -1,0 +1,416 @@
+#include "editor/file_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+#include "chord_test_fakes.h"
+#include "document/coordinates.h"
+#include "document/harmony_file.h"
+#include "document/note_pitch.h"
+
+namespace quillane::editor {
+namespace {
+
+using core::IPrompter;
+using document::Element;
+
+class ScriptedDialogs : public document::IFileDialogs {
+public:
+    std::optional<QString> SaveFileName(const document::FileDialogRequest& r) override {
+        requests.push_back(r);
+        return Next();
+    }
+    std::optional<QString> OpenFileName(const document::FileDialogRequest& r) override {
+        requests.push_back(r);
+        return Next();
+    }
+    std::optional<QString> Next() {
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::optional<QString>> answers;
+    std::vector<document::FileDialogRequest> requests;
+};
+
+class RecordingStatusBar : public IStatusBar {
+public:
+    void SetPanel(const QString& panel, const QString& text) override { panels[panel] = text; }
+    QHash<QString, QString> panels;
+};
+
+class RecordingHost : public IScoreWindowHost {
+public:
+    void SetFrameCaption(const QString& c) override { caption = c; }
+    void SetTempo(int bpm) override { tempo = bpm; }
+    void CreateExercise() override { ++createExercise; }
+    bool AuthorMode() const override { return author; }
+    int HintCount() const override { return hints; }
+    QString caption;
+    int tempo = 0;
+    int createExercise = 0;
+    bool author = false;
+    int hints = 0;
+};
+
+QString Data(const char* name) {
+    return QStringLiteral(QUILLANE_TEST_DATA_DIR "/hm/") + QString::fromLatin1(name);
+}
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    FileCommandsTest()
+        : editor(score, state, doc.DirtyFlag, prompter, commands, &status),
+          acc(editor),
+          files(score, doc, state, editor, acc, messages, prompter, dialogs, commands, &status,
+                host, Context()) {
+        messages.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Message1.mgt"));
+    }
+    FileCommandsContext Context() {
+        FileCommandsContext c;
+        c.AppFolder = dir.path() + QStringLiteral("/");
+        c.DocumentsFolder = dir.path();
+        c.ChordDefinitionCount = 178;
+        c.Settings = &settings;
+        c.RunState = &runState;
+        c.TimerInterval3Enabled = &timerArmed;
+        return c;
+    }
+    QString Path(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+    QByteArray Bytes(const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    // A bass exercise in 3/4 with Japanese texts, a second, a dotted note, accidentals (one of
+    // them needing a natural after an earlier sharp) and chord boxes.
+    void BuildScore() {
+        document::ExerciseRecord& x = score.Exercise;
+        x.MeasureCount = 2;
+        x.BeatsPerMeasure = 3;
+        x.BeatUnit = 4;
+        x.ValidChordCount = 5;
+        x.BassExercise = -1;
+        x.ExerciseName = QStringLiteral("和声課題１");
+        x.ExerciseText = QStringLiteral("バスに上３声を加えなさい。");
+        x.Advice = QStringLiteral("導音は上行させる");
+        x.ClassificationCode = QStringLiteral("a01");
+        x.HomePageAddress = QStringLiteral("0203http://example.org/");
+        ASSERT_TRUE(host.DrawStaves(score, nullptr, prompter));
+        auto note = [&](int pitch, int slot, bool bass, const char* glyph, const char* tag) {
+            return acc.PlaceNoteByPitch(pitch, slot, bass, QString::fromLatin1(glyph),
+                                        QString::fromLatin1(tag), 0, 0, 0, QString());
+        };
+        for (int slot = 1; slot <= 6; ++slot) {
+            editor.SettleNote(note(48, slot, true, "Q", "L4"), 0);
+        }
+        editor.SettleNote(note(66, 1, false, "q", "U4"), 0);  // F#4
+        editor.SettleNote(note(67, 1, false, "q", "U4"), 0);  // G4: a second with F#4
+        // F4 after F#4 needs a natural; the dot comes first, as loading writes them.
+        const int later = note(65, 2, false, "h", "U1.5");
+        editor.SettleNote(later, 0);
+        acc.ApplyAccidental(1, later, 0);
+        for (int slot = 1; slot <= 6; ++slot) {
+            const int c = score.Chords.Add();
+            Element* box = score.Chords.Find(c);
+            box->Left = document::ChordBoxLeftOfSlot(slot);
+            box->Caption = slot == 3 ? QStringLiteral("Ⅴ７") : QStringLiteral("Click");
+            box->Tag = slot == 3 ? QStringLiteral("U0013") : QString();
+        }
+        doc.DirtyFlag = true;
+    }
+    std::vector<int> Pitches() {
+        std::vector<int> out;
+        for (int i : score.Notes.Indices()) {
+            out.push_back(document::PitchOfNote(score, i));
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    document::Score score;
+    document::DocumentState doc;
+    EditorState state;
+    testing::FakePrompter prompter;
+    core::CommandStateTable commands;
+    core::MessageTable messages;
+    RecordingStatusBar status;
+    ScriptedDialogs dialogs;
+    RecordingHost host;
+    document::SettingsRecord settings;
+    QString runState;
+    bool timerArmed = false;
+    NoteEditor editor;
+    Accidentals acc;
+    FileCommands files;
+};
+
+TEST_F(FileCommandsTest, SaveLoadSaveIsByteForByte) {
+    BuildScore();
+    const std::vector<int> pitches = Pitches();
+    ASSERT_EQ(pitches[7], 67);
+    ASSERT_EQ(pitches[8], 65);
+
+    dialogs.answers = {Path("first.hm"), Path("second.hm")};
+    ASSERT_TRUE(files.FileSave(-1));
+    EXPECT_EQ(dialogs.requests.back().Title, messages.Text(104));
+    EXPECT_EQ(dialogs.requests.back().FileName, QStringLiteral("a01"));
+    EXPECT_TRUE(dialogs.requests.back().OverwritePrompt);
+    EXPECT_FALSE(doc.DirtyFlag);
+
+    score = document::Score();
+    files.LoadHarmonyFile(Path("first.hm"));
+    EXPECT_TRUE(prompter.boxes.empty());
+    EXPECT_EQ(Pitches(), pitches);
+    EXPECT_EQ(score.Exercise.ExerciseText, QStringLiteral("バスに上３声を加えなさい。"));
+    EXPECT_EQ(score.Chords.Size(), 6);
+
+    ASSERT_TRUE(files.FileSave(-1));
+    EXPECT_EQ(Bytes(Path("second.hm")), Bytes(Path("first.hm")));
+}
+
+TEST_F(FileCommandsTest, LoadingSetsUpTheWindow) {
+    BuildScore();
+    dialogs.answers = {Path("ex.hm")};
+    ASSERT_TRUE(files.FileSave(-1));
+    settings.HomePageAddress = QStringLiteral("0105http://old/");
+    host.author = true;
+    doc.DirtyFlag = true;
+    files.LoadHarmonyFile(Path("ex.hm"));
+    EXPECT_EQ(host.caption, QStringLiteral("Quillane Creator Version[") + Path("ex.hm") +
+                                QStringLiteral("]"));
+    EXPECT_EQ(host.tempo, 105);  // 3/4
+    EXPECT_EQ(state.Mode, 2);
+    EXPECT_EQ(state.CurrentGlyph, QStringLiteral("q"));
+    EXPECT_FALSE(state.ReverseStem);  // bass exercise
+    EXPECT_TRUE(commands.IsEnabled(QStringLiteral("mnuFileSave")));
+    EXPECT_FALSE(commands.IsEnabled(QStringLiteral("mnuFileExercises")));
+    EXPECT_EQ(commands.Get(QStringLiteral("tb:Note")).image, QStringLiteral("NoteQ"));
+    EXPECT_EQ(status.panels.value(QStringLiteral("File")), QStringLiteral("a01"));
+    EXPECT_EQ(status.panels.value(QStringLiteral("Text")),
+              QStringLiteral("基本形 バス課題 長調 "));
+    EXPECT_EQ(settings.HomePageAddress, QStringLiteral("0203http://example.org/"));
+    EXPECT_FALSE(doc.DirtyFlag);
+    EXPECT_TRUE(doc.DialogAccepted);
+    EXPECT_EQ(doc.CurrentFilePath, Path("ex.hm"));
+}
+
+TEST_F(FileCommandsTest, AdviceBeyondTheHintsAndAddressRanks) {
+    score.Exercise.MeasureCount = 1;
+    score.Exercise.BeatsPerMeasure = 4;
+    score.Exercise.BeatUnit = 4;
+    score.Exercise.Advice = QStringLiteral("12");
+    score.Exercise.HomePageAddress = QStringLiteral("0099http://older/");
+    score.Exercise.MailAddress = QStringLiteral("abcdmail");
+    dialogs.answers = {Path("advice.hm")};
+    ASSERT_TRUE(files.FileSave(-1));
+    settings.HomePageAddress = QStringLiteral("0105http://current/");
+    settings.MailAddress = QStringLiteral("0001mail");
+    host.hints = 10;
+    files.LoadHarmonyFile(Path("advice.hm"));
+    EXPECT_EQ(score.Exercise.Advice, messages.Text(62) + QStringLiteral("\r") + messages.Text(63));
+    EXPECT_EQ(settings.HomePageAddress, QStringLiteral("0105http://current/"));
+    EXPECT_EQ(settings.MailAddress, QStringLiteral("0001mail"));
+}
+
+struct BrokenCase {
+    const char* file;
+    int message;  // message shown first (58 for every damaged file)
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.file; }
+
+class BrokenFiles : public FileCommandsTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenFiles, AreRefusedAndTheScoreStays) {
+    BuildScore();
+    dialogs.answers = {Path("good.hm")};
+    ASSERT_TRUE(files.FileSave(-1));
+    const std::vector<int> before = Pitches();
+    doc.DirtyFlag = true;
+
+    files.LoadHarmonyFile(Data(GetParam().file));
+    ASSERT_FALSE(prompter.boxes.empty());
+    EXPECT_TRUE(prompter.boxes[0].text.startsWith(messages.Text(GetParam().message)))
+        << prompter.boxes[0].text.toStdString();
+    EXPECT_EQ(Pitches(), before);
+    EXPECT_EQ(score.Exercise.ClassificationCode, QStringLiteral("a01"));
+    // The refused file never becomes the target of a save without dialog.
+    EXPECT_EQ(doc.CurrentFilePath, Path("good.hm"));
+    EXPECT_TRUE(doc.DirtyFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, BrokenFiles,
+                         ::testing::Values(BrokenCase{"bad_signature.hm", 58},
+                                           BrokenCase{"old_version.hm", 59},
+                                           BrokenCase{"too_many_chords.hm", 116},
+                                           BrokenCase{"truncated_element.hm", 58},
+                                           BrokenCase{"string_past_end.hm", 58},
+                                           BrokenCase{"absurd_key.hm", 58},
+                                           BrokenCase{"zero_beats.hm", 58},
+                                           BrokenCase{"bad_tag.hm", 58}));
+
+TEST_F(FileCommandsTest, DamagedFileNamesTheProblem) {
+    files.LoadHarmonyFile(Data("absurd_key.hm"));
+    ASSERT_EQ(prompter.boxes.size(), 1U);
+    EXPECT_TRUE(prompter.boxes[0].text.contains(QStringLiteral("調号")));
+    EXPECT_TRUE(prompter.boxes[0].text.contains(QStringLiteral("absurd_key.hm")));
+}
+
+TEST_F(FileCommandsTest, OldVersionAnswers) {
+    prompter.answers = {IPrompter::Answer::No};
+    files.LoadHarmonyFile(Data("old_version.hm"));
+    ASSERT_EQ(prompter.boxes.size(), 2U);
+    EXPECT_EQ(prompter.boxes[0].title, messages.Text(60));
+    EXPECT_EQ(prompter.boxes[0].buttons, IPrompter::Buttons::YesNo);
+    EXPECT_EQ(prompter.boxes[1].text, messages.Text(61));
+
+    prompter.boxes.clear();
+    prompter.answers = {IPrompter::Answer::Yes};
+    files.LoadHarmonyFile(Data("old_version.hm"));
+    ASSERT_EQ(prompter.boxes.size(), 2U);
+    EXPECT_EQ(prompter.boxes[1].text, QStringLiteral("ただいま工事中"));
+}
+
+TEST_F(FileCommandsTest, DeferredReportsWaitForTheTimer) {
+    timerArmed = true;
+    runState = Path("missing.hm");
+    EXPECT_TRUE(files.LoadHarmonyFile(runState));
+    EXPECT_TRUE(prompter.boxes.empty());
+    EXPECT_EQ(doc.DeferredLoadError, 4);
+    files.ReportDeferredLoadError();
+    ASSERT_EQ(prompter.boxes.size(), 1U);
+    EXPECT_EQ(prompter.boxes[0].text, Path("missing.hm") + QStringLiteral("が見つかりません｡"));
+    EXPECT_EQ(prompter.boxes[0].icon, IPrompter::Icon::Warning);
+    EXPECT_FALSE(timerArmed);
+    EXPECT_TRUE(runState.isEmpty());
+    EXPECT_EQ(doc.DeferredLoadError, 0);
+
+    timerArmed = true;
+    EXPECT_TRUE(files.LoadHarmonyFile(Data("zero_beats.hm")));
+    files.ReportDeferredLoadError();
+    EXPECT_TRUE(prompter.boxes[1].text.startsWith(QStringLiteral("Error 321")));
+
+    // Missing without the timer: at once.
+    EXPECT_FALSE(files.LoadHarmonyFile(Path("gone.hm")));
+    EXPECT_EQ(prompter.boxes.back().text, Path("gone.hm") + QStringLiteral("が見つかりません｡"));
+}
+
+TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheSameFile) {
+    BuildScore();
+    dialogs.answers = {Path("answer.hm")};
+    ASSERT_TRUE(files.SaveCommand());
+    EXPECT_EQ(dialogs.requests.size(), 1U);
+    EXPECT_EQ(dialogs.requests[0].Title, messages.Text(105));
+    EXPECT_EQ(dialogs.requests[0].Folder,
+              QDir(dir.path()).filePath(document::kAnswerFolderName));
+    EXPECT_TRUE(QDir(dialogs.requests[0].Folder).exists());
+    EXPECT_EQ(host.caption, QStringLiteral("Quillane[") + Path("answer.hm") + QStringLiteral("]"));
+    doc.DirtyFlag = true;
+    ASSERT_TRUE(files.SaveCommand());
+    EXPECT_EQ(dialogs.requests.size(), 1U);
+    const document::HarmonyReadResult read = document::ReadHarmonyFile(Path("answer.hm"));
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read.file.Exercise.SaveCount, 2);
+}
+
+TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsTheOldFile) {
+    BuildScore();
+    dialogs.answers = {Path("keep.hm")};
+    ASSERT_TRUE(files.SaveCommand());
+    const QByteArray old = Bytes(Path("keep.hm"));
+
+    doc.DirtyFlag = true;
+    dialogs.answers = {Path("no-such-folder/x.hm")};
+    EXPECT_FALSE(files.SaveAsCommand());
+    ASSERT_EQ(prompter.boxes.size(), 2U);
+    EXPECT_TRUE(prompter.boxes[0].text.endsWith(QStringLiteral("Error Number=75")));
+    EXPECT_EQ(prompter.boxes[1].text, messages.Text(54) + QStringLiteral("\r\n") +
+                                          messages.Text(55) + QStringLiteral("\r\n") +
+                                          messages.Text(56));
+    EXPECT_TRUE(doc.DirtyFlag);
+    EXPECT_EQ(doc.CurrentFilePath, Path("keep.hm"));
+    EXPECT_EQ(score.Exercise.SaveCount, 1);
+    EXPECT_EQ(Bytes(Path("keep.hm")), old);
+
+    // A text outside code page 932 refuses the save; the file shown is untouched.
+    score.Exercise.ExerciseText = QStringLiteral("♮");
+    EXPECT_FALSE(files.SaveCommand());
+    EXPECT_EQ(Bytes(Path("keep.hm")), old);
+
+    // Cancelling the dialog is silent.
+    prompter.boxes.clear();
+    EXPECT_FALSE(files.SaveAsCommand());
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+TEST_F(FileCommandsTest, SaveCheckAnswers) {
+    BuildScore();
+    const QString question = QStringLiteral("課題 a01 の解答を保存しますか？");
+
+    prompter.answers = {IPrompter::Answer::Cancel};
+    EXPECT_FALSE(files.SaveCheck());
+    EXPECT_EQ(prompter.boxes.back().text, question);
+    EXPECT_EQ(prompter.boxes.back().buttons, IPrompter::Buttons::YesNoCancel);
+    EXPECT_TRUE(doc.DirtyFlag);
+
+    prompter.answers = {IPrompter::Answer::Yes};  // the save dialog is cancelled
+    EXPECT_FALSE(files.SaveCheck());
+    EXPECT_TRUE(doc.DirtyFlag);
+
+    prompter.answers = {IPrompter::Answer::Yes};
+    dialogs.answers = {Path("yes.hm")};
+    EXPECT_TRUE(files.SaveCheck());
+    EXPECT_FALSE(doc.DirtyFlag);
+    EXPECT_TRUE(QFile::exists(Path("yes.hm")));
+
+    doc.DirtyFlag = true;
+    prompter.answers = {IPrompter::Answer::No};
+    EXPECT_TRUE(files.SaveCheck());
+    EXPECT_FALSE(doc.DirtyFlag);
+
+    // A score under construction goes through exercise creation; cancelled, it is kept.
+    score.Exercise.ExerciseName.clear();
+    doc.DirtyFlag = true;
+    prompter.answers = {IPrompter::Answer::Yes};
+    EXPECT_FALSE(files.SaveCheck());
+    EXPECT_EQ(host.createExercise, 1);
+
+    // A start exercise never asks.
+    const size_t asked = prompter.boxes.size();
+    score.Exercise.ClassificationCode = QStringLiteral("st02");
+    EXPECT_TRUE(files.SaveCheck());
+    EXPECT_EQ(prompter.boxes.size(), asked);
+    EXPECT_FALSE(doc.DirtyFlag);
+}
+
+TEST_F(FileCommandsTest, OpenCommand) {
+    BuildScore();
+    dialogs.answers = {Path("open.hm")};
+    ASSERT_TRUE(files.FileSave(-1));
+    score = document::Score();
+
+    dialogs.answers = {Path("open.hm")};
+    files.OpenCommand();
+    EXPECT_EQ(dialogs.requests.back().Title, QStringLiteral("Open"));
+    EXPECT_EQ(dialogs.requests.back().Folder, dir.path() + QStringLiteral("/"));
+    EXPECT_EQ(score.Exercise.ClassificationCode, QStringLiteral("a01"));
+    EXPECT_EQ(doc.LastOpenPath, Path("open.hm"));
+
+    dialogs.answers = {Path("nothing.hm")};
+    files.OpenCommand();
+    EXPECT_EQ(dialogs.requests.back().Folder, Path("open.hm"));
+    EXPECT_EQ(prompter.boxes.back().text, messages.Text(57) + Path("nothing.hm"));
+
+    files.OpenCommand();  // cancelled
+    EXPECT_FALSE(doc.DialogAccepted);
+}
+
+}  // namespace
+}  // namespace quillane::editor
