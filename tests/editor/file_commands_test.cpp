@@ -414,3 +414,48 @@ TEST_F(FileCommandsTest, OpenCommand) {
 
 }  // namespace
 }  // namespace quillane::editor
+
+namespace quillane::editor {
+namespace {
+
+TEST_F(FileCommandsTest, StartExercisesLoadAsGivenLines) {
+    const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
+    const QStringList names = data.entryList({QStringLiteral("st*.hm")}, QDir::Files);
+    ASSERT_GE(names.size(), 3);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const document::HarmonyReadResult read = document::ReadHarmonyFile(data.filePath(name));
+        ASSERT_TRUE(read.Ok()) << read.error.toStdString();
+        files.LoadHarmonyFile(data.filePath(name));
+        EXPECT_TRUE(prompter.boxes.empty());
+        const document::ExerciseRecord& x = score.Exercise;
+        EXPECT_TRUE(x.ClassificationCode.startsWith(QStringLiteral("st")));
+        EXPECT_FALSE(x.ExerciseName.isEmpty());
+        EXPECT_FALSE(x.ExerciseText.isEmpty());
+        EXPECT_FALSE(x.Advice.isEmpty());
+        EXPECT_TRUE(x.ValidChordCount == 5 || x.ValidChordCount == 9);
+        EXPECT_EQ(x.MeasureCount, 4);
+        // Every note is given, reads back its stored pitch and has its chord box.
+        std::vector<int16_t> stored;
+        for (const Element& e : read.file.Elements) {
+            if (e.LabelType == document::kNoteElement) {
+                stored.push_back(e.StdNoteNum);
+            }
+        }
+        ASSERT_EQ(static_cast<int>(stored.size()), score.Notes.Size());
+        std::vector<int16_t> shown;
+        for (int i : score.Notes.Indices()) {
+            EXPECT_TRUE(score.Notes.Find(i)->Tag.startsWith(QLatin1Char('L')));
+            shown.push_back(document::PitchOfNote(score, i));
+        }
+        EXPECT_EQ(shown, stored);
+        EXPECT_EQ(score.Chords.Size(), score.Notes.Size());
+        // Saying nothing changed, the save question is never asked for a start exercise.
+        doc.DirtyFlag = true;
+        EXPECT_TRUE(files.SaveCheck());
+        EXPECT_TRUE(prompter.boxes.empty());
+    }
+}
+
+}  // namespace
+}  // namespace quillane::editor
