@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/numeric.h"
+#include <exception>
+
+#include "core/pitch.h"
 
 namespace quillane::editor {
 
@@ -141,7 +143,14 @@ void ApplyNewScoreForm(const NewScoreForm& form, document::ExerciseRecord& exerc
 }
 
 void BuildEmptyScore(document::Score& score, core::CommandStateTable& commands) {
-    score.UnloadScoreElements();
+    // The staves' furniture ("fix" symbols) stays; every element of the previous score goes.
+    score.Notes.Clear();
+    score.Chords.Clear();
+    for (const int i : score.Symbols.Indices()) {
+        if (!score.Symbols.Find(i)->IsFix()) {
+            score.Symbols.Remove(i);
+        }
+    }
     score.Keys.Rebuild(score.Exercise.KeySignature);
     const int slotCount = std::max(0, score.Exercise.SlotCount());
     for (int c = 1; c <= slotCount; ++c) {
@@ -164,6 +173,69 @@ void BuildEmptyScore(document::Score& score, core::CommandStateTable& commands) 
     commands.SetEnabled(QStringLiteral("mnuFileSave"), false);
     commands.SetEnabled(QStringLiteral("mnuFileSaveAs"), false);
     commands.SetEnabled(QStringLiteral("mnuFileExercises"), true);
+}
+
+namespace {
+// The toolbar image of a stem-up note glyph.
+QString NoteImageOfGlyph(const QString& glyph) {
+    if (glyph == QLatin1String("w")) return QStringLiteral("NoteW");
+    if (glyph == QLatin1String("h")) return QStringLiteral("NoteH");
+    if (glyph == QLatin1String("e")) return QStringLiteral("NoteE");
+    return QStringLiteral("NoteQ");
+}
+}  // namespace
+
+bool RunNewScoreCommand(document::Score& score, EditorState& editor,
+                        core::CommandStateTable& commands, INewScoreHost& host,
+                        core::IPrompter& prompter) {
+    bool built = false;
+    try {
+        if (!host.SaveCheck() || !host.EnsureAuthorLogin()) {
+            return false;
+        }
+        commands.SetChecked(QStringLiteral("mnuSelectReverse"), false);
+        editor.ReverseStem = false;
+        host.BarAction(QStringLiteral("Reverse"));
+
+        document::ExerciseRecord exercise = score.Exercise;
+        if (host.ShowNewScoreDialog(exercise)) {
+            score.Exercise = exercise;
+            host.SetFrameCaption(QStringLiteral("Quillane[新規]"));
+            editor.ActiveCanvas = 0;
+            host.DrawStaves();
+            BuildEmptyScore(score, commands);
+
+            QString glyph = core::GlyphOfNoteValue(score.Exercise.BeatUnit);
+            if (glyph.isEmpty()) {
+                glyph = QStringLiteral("q");
+            }
+            editor.CurrentGlyph = glyph;
+            commands.SetImage(core::CommandStateTable::ToolButton(QStringLiteral("Note")),
+                              NoteImageOfGlyph(glyph));
+
+            commands.SetChecked(QStringLiteral("mnuSelectFreeNote"), true);
+            editor.FreeNoteChoice = true;
+            host.BarAction(QStringLiteral("Choice"));
+            if (score.Exercise.BassExercise != 0) {
+                commands.SetChecked(QStringLiteral("mnuSelectReverse"), true);
+                editor.ReverseStem = true;
+                host.BarAction(QStringLiteral("Reverse"));
+            }
+            commands.SetChecked(QStringLiteral("mnuSelectDot"), false);
+            editor.Dot = false;
+            host.BarAction(QStringLiteral("Dot"));
+            host.SetStatusPanel(QStringLiteral("File"), QString());
+            host.SetStatusPanel(QStringLiteral("Text"), QString());
+            built = true;
+        }
+        host.EnterInputMode();
+        host.ClearChordNames();
+        host.CloseChordMemberWindow();
+        host.FocusMainCanvas();
+    } catch (const std::exception& e) {
+        prompter.Show(QString::fromUtf8(e.what()));
+    }
+    return built;
 }
 
 }  // namespace quillane::editor

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/command_state.h"
+#include "core/prompter.h"
 #include "document/score.h"
+#include "editor/editor_state.h"
 
 namespace quillane::editor {
 
@@ -69,11 +71,44 @@ NewScoreRefusal CheckNewScoreForm(const NewScoreForm& form, int catalogueCount);
 // ValidChordCount, Minor and KeySignature. The form must have passed CheckNewScoreForm.
 void ApplyNewScoreForm(const NewScoreForm& form, document::ExerciseRecord& exercise);
 
-// Builds the empty score of the frame in score.Exercise: removes every element, rebuilds the
+// Builds the empty score of the frame in score.Exercise: removes every element but the
+// staves' furniture ("fix" symbols), rebuilds the
 // key tables, creates one chord box per time slot on the main canvas ("Click", no Tag, Top
 // 225, Left 50c + 60), resets the exercise name, save count and header, and sets the file
 // commands (mnuFileSave and mnuFileSaveAs disabled, mnuFileExercises enabled). The staves
 // themselves are drawn by the caller.
 void BuildEmptyScore(document::Score& score, core::CommandStateTable& commands);
+
+// What the new-score command asks of the windows, the file commands and the shell.
+class INewScoreHost {
+public:
+    virtual ~INewScoreHost() = default;
+    // The save question; false cancels the command.
+    virtual bool SaveCheck() = 0;
+    // True when the author has logged in during this run, after showing the login window
+    // if not yet.
+    virtual bool EnsureAuthorLogin() = 0;
+    // Shows the new-score dialog; on OK it has applied the form to `exercise` and returns
+    // true.
+    virtual bool ShowNewScoreDialog(document::ExerciseRecord& exercise) = 0;
+    // Lays out the staves for the score's metre and key, removing the previous elements.
+    virtual bool DrawStaves() = 0;
+    virtual void SetFrameCaption(const QString& caption) = 0;
+    virtual void BarAction(const QString& key) = 0;
+    virtual void EnterInputMode() = 0;
+    virtual void ClearChordNames() = 0;
+    virtual void CloseChordMemberWindow() = 0;
+    virtual void FocusMainCanvas() = 0;
+    virtual void SetStatusPanel(const QString& panel, const QString& text) = 0;
+};
+
+// The new-score command (mnuFileNew): save question, author login once per run, the dialog,
+// then the empty score with its chord boxes, menus, note choice and status bar, and the
+// input mode. A cancelled dialog keeps the old score but still enters the input mode; a
+// refused save question or login stops at once. Unexpected errors show their description.
+// Returns true when a new score was built.
+bool RunNewScoreCommand(document::Score& score, EditorState& editor,
+                        core::CommandStateTable& commands, INewScoreHost& host,
+                        core::IPrompter& prompter);
 
 }  // namespace quillane::editor

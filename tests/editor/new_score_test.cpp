@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chord_test_fakes.h"
+
 namespace quillane::editor {
 namespace {
 
@@ -111,8 +113,11 @@ TEST(NewScoreForm, AcceptedFormSetsTheFrame) {
 
 TEST(NewScore, EmptyScoreHasOneClickBoxPerSlot) {
     document::Score score;
-    score.Notes.Add();  // a previous score's note
+    score.Notes.Add();  // a previous score's note and accidental
+    score.Symbols.Find(score.Symbols.Add())->Tag = QStringLiteral("1");
     score.Chords.Add();
+    const int clef = score.Symbols.Add();  // furniture of the staves just drawn
+    score.Symbols.Find(clef)->Tag = QStringLiteral("fix");
     score.Exercise.MeasureCount = 2;
     score.Exercise.BeatsPerMeasure = 3;
     score.Exercise.ExerciseName = QStringLiteral("old");
@@ -123,6 +128,7 @@ TEST(NewScore, EmptyScoreHasOneClickBoxPerSlot) {
     BuildEmptyScore(score, commands);
 
     EXPECT_EQ(score.Notes.Size(), 0);
+    EXPECT_EQ(score.Symbols.Indices(), std::vector<int>{clef});
     ASSERT_EQ(score.Chords.Size(), 6);
     int slot = 1;
     for (const int i : score.Chords.Indices()) {
@@ -144,6 +150,83 @@ TEST(NewScore, EmptyScoreHasOneClickBoxPerSlot) {
     score.Exercise.MeasureCount = 0;
     BuildEmptyScore(score, commands);
     EXPECT_EQ(score.Chords.Size(), 0);
+}
+
+class FakeNewScoreHost : public INewScoreHost {
+public:
+    bool SaveCheck() override { return log("SaveCheck"), saveCheck; }
+    bool EnsureAuthorLogin() override { return log("Login"), login; }
+    bool ShowNewScoreDialog(document::ExerciseRecord& exercise) override {
+        log("Dialog");
+        if (!dialogOk) return false;
+        exercise.MeasureCount = 2;
+        exercise.BeatsPerMeasure = 3;
+        exercise.BeatUnit = 2;
+        return true;
+    }
+    bool DrawStaves() override { return log("DrawStaves"), true; }
+    void SetFrameCaption(const QString& c) override { caption = c; }
+    void BarAction(const QString& key) override { log("Bar:" + key); }
+    void EnterInputMode() override { log("InputMode"); }
+    void ClearChordNames() override { log("ClearNames"); }
+    void CloseChordMemberWindow() override { log("CloseMembers"); }
+    void FocusMainCanvas() override {}
+    void SetStatusPanel(const QString& panel, const QString&) override { log("Panel:" + panel); }
+
+    void log(const QString& step) { steps << step; }
+    bool saveCheck = true;
+    bool login = true;
+    bool dialogOk = true;
+    QStringList steps;
+    QString caption;
+};
+
+TEST(NewScoreCommand, BuildsTheScoreAfterSaveQuestionAndLogin) {
+    document::Score score;
+    score.Exercise.BassExercise = -1;
+    EditorState editor;
+    core::CommandStateTable commands;
+    testing::FakePrompter prompter;
+    FakeNewScoreHost host;
+    ASSERT_TRUE(RunNewScoreCommand(score, editor, commands, host, prompter));
+    EXPECT_EQ(host.caption, QStringLiteral("Quillane[新規]"));
+    EXPECT_EQ(score.Chords.Size(), 6);
+    EXPECT_EQ(editor.CurrentGlyph, QStringLiteral("h"));
+    EXPECT_TRUE(commands.IsChecked("mnuSelectFreeNote"));
+    EXPECT_TRUE(commands.IsChecked("mnuSelectReverse"));  // a bass exercise writes above
+    EXPECT_FALSE(commands.IsChecked("mnuSelectDot"));
+    EXPECT_EQ(host.steps,
+              (QStringList{"SaveCheck", "Login", "Bar:Reverse", "Dialog", "DrawStaves",
+                           "Bar:Choice", "Bar:Reverse", "Bar:Dot", "Panel:File", "Panel:Text",
+                           "InputMode", "ClearNames", "CloseMembers"}));
+    // The "Note" button shows the beat unit's image (stem reversal is BarAction's part).
+    EXPECT_EQ(commands.Get(core::CommandStateTable::ToolButton("Note")).image,
+              QStringLiteral("NoteH"));
+}
+
+TEST(NewScoreCommand, RefusalsStopAndCancelKeepsTheScore) {
+    document::Score score;
+    score.Chords.Add();
+    EditorState editor;
+    core::CommandStateTable commands;
+    testing::FakePrompter prompter;
+
+    FakeNewScoreHost noSave;
+    noSave.saveCheck = false;
+    EXPECT_FALSE(RunNewScoreCommand(score, editor, commands, noSave, prompter));
+    EXPECT_EQ(noSave.steps, QStringList{"SaveCheck"});
+
+    FakeNewScoreHost noLogin;
+    noLogin.login = false;
+    EXPECT_FALSE(RunNewScoreCommand(score, editor, commands, noLogin, prompter));
+    EXPECT_EQ(noLogin.steps, (QStringList{"SaveCheck", "Login"}));
+
+    FakeNewScoreHost cancel;
+    cancel.dialogOk = false;
+    EXPECT_FALSE(RunNewScoreCommand(score, editor, commands, cancel, prompter));
+    EXPECT_EQ(score.Chords.Size(), 1);
+    EXPECT_TRUE(cancel.steps.contains("InputMode"));
+    EXPECT_FALSE(cancel.steps.contains("DrawStaves"));
 }
 
 }  // namespace
