@@ -125,11 +125,16 @@ Answer& Answer::HalfCadences(const QString& text) {
     return *this;
 }
 
+Answer& Answer::Beats(int beatsPerMeasure) {
+    m_beats = beatsPerMeasure;
+    return *this;
+}
+
 Score Answer::Build() const {
     Score score;
     auto& ex = score.Exercise;
-    ex.MeasureCount = static_cast<int16_t>(m_chords.size());
-    ex.BeatsPerMeasure = 1;
+    ex.MeasureCount = static_cast<int16_t>(static_cast<int>(m_chords.size()) / m_beats);
+    ex.BeatsPerMeasure = static_cast<int16_t>(m_beats);
     ex.BeatUnit = 4;
     ex.KeySignature = static_cast<int16_t>(m_key);
     ex.Minor = m_minor ? -1 : 0;

@@ -62,6 +62,8 @@ public:
     Answer& SopranoGiven();
     Answer& Vocabulary(int validChordCount);
     Answer& HalfCadences(const QString& text);
+    // Beats per measure (1 by default); the chord count must fill whole measures.
+    Answer& Beats(int beatsPerMeasure);
 
     // The score with every note and chord box placed; fails the test when a note does not
     // read back as the pitch it was placed for.
@@ -89,6 +91,7 @@ private:
     bool m_practice = false;
     bool m_bassGiven = true;
     int m_vocabulary = 9;
+    int m_beats = 1;
     QString m_halfCadences;
 };
 

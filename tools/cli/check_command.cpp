@@ -1,0 +1,300 @@
+#include "check_command.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <set>
+
+#include "core/chord_catalogue.h"
+#include "core/command_state.h"
+#include "core/message_table.h"
+#include "correction/correction.h"
+#include "document/coordinates.h"
+#include "document/document_state.h"
+#include "document/note_pitch.h"
+#include "editor/accidentals.h"
+#include "editor/editor_state.h"
+#include "editor/file_commands.h"
+#include "editor/note_editor.h"
+
+namespace quillane::cli {
+
+namespace {
+
+using correction::Findings;
+using correction::Verdict;
+using document::Score;
+
+// Answers every box as a user who says no, and keeps what was shown.
+class RecordingPrompter : public core::IPrompter {
+public:
+    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
+        shown << text;
+        return buttons == Buttons::Ok         ? Answer::Ok
+               : buttons == Buttons::OkCancel ? Answer::Cancel
+                                              : Answer::No;
+    }
+    void Beep() override {}
+    QStringList shown;
+};
+
+// No dialog is ever opened by a load; any request is cancelled.
+class NoDialogs : public document::IFileDialogs {
+public:
+    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
+    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
+};
+
+class WindowlessHost : public editor::IScoreWindowHost {};
+
+// A note element as the report names it: the slot it starts in and its pitch.
+struct NoteRef {
+    int slot = 0;
+    int pitch = 0;
+    bool operator<(const NoteRef& o) const {
+        return slot != o.slot ? slot < o.slot : pitch < o.pitch;
+    }
+};
+
+NoteRef RefOfNote(const Score& score, int element) {
+    const document::Element* e = score.Notes.Find(element);
+    if (!e) {
+        return {};
+    }
+    return {document::TimeSlotOfX(e->CentreX()), document::PitchOfNote(score, element)};
+}
+
+int SlotOfBox(const Score& score, int element) {
+    const document::Element* e = score.Chords.Find(element);
+    return e ? document::TimeSlotOfX(e->CentreX()) : 0;
+}
+
+QJsonObject NoteJson(const NoteRef& n) {
+    return QJsonObject{{QStringLiteral("slot"), n.slot}, {QStringLiteral("pitch"), n.pitch}};
+}
+
+QJsonObject BoxJson(int slot) {
+    return QJsonObject{{QStringLiteral("box"), slot}};
+}
+
+// Each distinct note once, sorted by slot then pitch.
+QJsonArray DistinctNotes(const Score& score, const std::vector<int16_t>& elements) {
+    std::set<NoteRef> notes;
+    for (int16_t e : elements) {
+        if (score.Notes.Exists(e)) {
+            notes.insert(RefOfNote(score, e));
+        }
+    }
+    QJsonArray out;
+    for (const NoteRef& n : notes) {
+        out.append(NoteJson(n));
+    }
+    return out;
+}
+
+QJsonArray Numbers(const std::vector<int>& numbers) {
+    QJsonArray out;
+    for (int n : numbers) {
+        out.append(n);
+    }
+    return out;
+}
+
+QJsonObject FindingsJson(const Score& score, const Findings& f) {
+    QJsonObject out;
+    for (const Findings::NamedList& list : Findings::NoteLists()) {
+        const std::vector<int16_t>& entries = f.*list.list;
+        QJsonArray array;
+        const bool pairs = list.list == &Findings::BassFindings;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (pairs && i % 2 == 1) {
+                array.append(BoxJson(SlotOfBox(score, entries[i])));
+            } else {
+                array.append(NoteJson(RefOfNote(score, entries[i])));
+            }
+        }
+        out.insert(QString::fromLatin1(list.name), array);
+    }
+    QJsonArray progression;
+    for (const correction::ProgressionFinding& p : f.ProgressionFindings) {
+        progression.append(QJsonObject{
+            {QStringLiteral("chord"), p.k},
+            {QStringLiteral("prev_box"), p.prevBox == 0 ? 0 : SlotOfBox(score, p.prevBox)},
+            {QStringLiteral("box"), SlotOfBox(score, p.box)},
+            {QStringLiteral("rule"), p.rule}});
+    }
+    out.insert(QStringLiteral("ProgressionFindings"), progression);
+    return out;
+}
+
+QJsonObject VerdictJson(const Score& score, const Verdict& v) {
+    std::set<int> boxes;
+    for (int16_t b : v.redBoxes) {
+        if (score.Chords.Exists(b)) {
+            boxes.insert(SlotOfBox(score, b));
+        }
+    }
+    QJsonArray redBoxes;
+    for (int slot : boxes) {
+        redBoxes.append(slot);
+    }
+    return QJsonObject{{QStringLiteral("headline"), Numbers(v.headline)},
+                       {QStringLiteral("explanation"), Numbers(v.explanation)},
+                       {QStringLiteral("list"), Numbers(v.list)},
+                       {QStringLiteral("red_notes"), DistinctNotes(score, v.redNotes)},
+                       {QStringLiteral("red_boxes"), redBoxes}};
+}
+
+// Message texts use CR (and CR LF) as line breaks; a terminal wants LF.
+QString ForTerminal(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+CommandOutput Json(int status, const QJsonObject& object) {
+    return {status, QJsonDocument(object).toJson(QJsonDocument::Indented), {}};
+}
+
+CommandOutput Text(int status, const QString& text) {
+    return {status, (ForTerminal(text) + QStringLiteral("\n")).toUtf8(), {}};
+}
+
+}  // namespace
+
+QString ResolveAppFolder(const QString& executableFolder) {
+    const QDir exe(executableFolder);
+    for (const QString& candidate : {exe.absoluteFilePath(QStringLiteral("../../data")),
+                                     exe.absoluteFilePath(QStringLiteral("../share/quillane"))}) {
+        if (QFileInfo(candidate).isDir()) {
+            return QDir::cleanPath(candidate) + QLatin1Char('/');
+        }
+    }
+    return {};
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: quillane-cli check FILE.hm [--catalogue Chord2.crd] [--text]\n"
+        "\n"
+        "Loads a harmony file as Quillane does, extracts its chords and checks them.\n"
+        "Prints one JSON object:\n"
+        "  {\"extraction\": E, \"fault_notes\": [NOTE...], \"findings\": {LIST: [ENTRY...]} | "
+        "null,\n"
+        "   \"verdict\": {\"headline\": [m...], \"explanation\": [m...], \"list\": [m...],\n"
+        "                \"red_notes\": [NOTE...], \"red_boxes\": [slot...]} | null}\n"
+        "E is the extraction code (0 success, 1..7 a fault of the score, -1 a failure with an\n"
+        "\"error\" text); NOTE is {\"slot\": s, \"pitch\": p}; message numbers refer to\n"
+        "Message1.mgt. --text prints the verdict as the program shows it.\n"
+        "\n"
+        "Exit status: 0 checked, 1 the extraction or the checks failed, 2 bad arguments or\n"
+        "data files, 3 the harmony file was refused ({\"error\": text, \"load_error\": code}).\n");
+}
+
+CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
+    core::MessageTable messages;
+    if (appFolder.isEmpty() || messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
+                                   core::MessageTable::LoadStatus::Ok) {
+        return {
+            kExitUsage,
+            {},
+            QStringLiteral("quillane-cli: Message1.mgt not found in the application folder %1\n")
+                .arg(appFolder)
+                .toUtf8()};
+    }
+    core::ChordCatalogue catalogue;
+    const QString cataloguePath =
+        options.catalogue.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : options.catalogue;
+    const core::ChordLoadResult loaded = catalogue.Load(cataloguePath);
+    if (loaded.status != core::ChordLoadResult::Status::Ok) {
+        const QString why =
+            loaded.status == core::ChordLoadResult::Status::Missing
+                ? messages.Text(45) + QStringLiteral(" (") + cataloguePath + QStringLiteral(")")
+                : loaded.description;
+        return {kExitUsage,
+                {},
+                (QStringLiteral("quillane-cli: ") + why + QStringLiteral("\n")).toUtf8()};
+    }
+
+    // The score window's parts that loading goes through.
+    Score score;
+    document::DocumentState doc;
+    editor::EditorState state;
+    RecordingPrompter prompter;
+    core::CommandStateTable commands;
+    NoDialogs dialogs;
+    WindowlessHost host;
+    editor::NoteEditor noteEditor(score, state, doc.DirtyFlag, prompter, commands);
+    editor::Accidentals accidentals(noteEditor, &catalogue);
+    QString runState;
+    bool deferReport = true;  // keep a load failure for its report instead of showing it
+    editor::FileCommandsContext context;
+    context.AppFolder = appFolder;
+    context.ChordDefinitionCount = catalogue.Count();
+    context.RunState = &runState;
+    context.TimerInterval3Enabled = &deferReport;
+    editor::FileCommands files(score, doc, state, noteEditor, accidentals, messages, prompter,
+                               dialogs, commands, nullptr, host, context);
+
+    const QString path = QFileInfo(options.file).absoluteFilePath();
+    if (files.LoadHarmonyFile(path) || doc.CurrentFilePath != path) {
+        const int code = doc.DeferredLoadError != 0 ? doc.DeferredLoadError : -1;
+        if (doc.DeferredLoadError != 0) {
+            deferReport = true;
+            files.ReportDeferredLoadError();
+        }
+        const QString text = prompter.shown.join(QStringLiteral("\n"));
+        if (options.text) {
+            return Text(kExitRefused, text);
+        }
+        return Json(kExitRefused, QJsonObject{{QStringLiteral("error"), ForTerminal(text)},
+                                              {QStringLiteral("load_error"), code}});
+    }
+
+    const correction::Correction correction(catalogue);
+    const correction::ExtractionResult extraction =
+        correction::ExtractChords(score, correction::ExtractMode::Correct);
+    QJsonObject report{{QStringLiteral("extraction"), extraction.failed ? -1 : extraction.code},
+                       {QStringLiteral("fault_notes"), DistinctNotes(score, extraction.FaultNotes)},
+                       {QStringLiteral("findings"), QJsonValue::Null},
+                       {QStringLiteral("verdict"), QJsonValue::Null}};
+    if (extraction.failed) {
+        report.insert(QStringLiteral("error"), extraction.failure);
+        return options.text ? Text(kExitRunFailure, extraction.failure)
+                            : Json(kExitRunFailure, report);
+    }
+    if (extraction.code > 0) {
+        if (options.text) {
+            return Text(kExitOk, messages.Text(correction::MessageOfExtractCode(extraction.code)) +
+                                     QStringLiteral(" Error No. ") +
+                                     QString::number(extraction.code));
+        }
+        return Json(kExitOk, report);
+    }
+
+    const correction::CheckOutcome checked = correction.Check(score.Exercise, extraction.tables);
+    if (!checked.ok) {
+        report.insert(QStringLiteral("error"), checked.failure);
+        return options.text ? Text(kExitRunFailure, checked.failure)
+                            : Json(kExitRunFailure, report);
+    }
+    if (options.text) {
+        QString text = checked.verdict.HeadlineText(messages);
+        const QString explanation = checked.verdict.ExplanationText(messages);
+        if (!explanation.isEmpty()) {
+            text += QStringLiteral("\n") + explanation;
+        }
+        for (const QString& line : checked.verdict.ListTexts(messages)) {
+            text += QStringLiteral("\n") + line;
+        }
+        return Text(kExitOk, text);
+    }
+    report.insert(QStringLiteral("findings"), FindingsJson(score, checked.findings));
+    report.insert(QStringLiteral("verdict"), VerdictJson(score, checked.verdict));
+    return Json(kExitOk, report);
+}
+
+}  // namespace quillane::cli
