@@ -10,6 +10,8 @@ QString AnswerFolder(const QString& documentsFolder) {
     return folder;
 }
 
-QString NamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString NamePart(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 }  // namespace quillane::document

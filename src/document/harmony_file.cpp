@@ -51,7 +51,8 @@ public:
             return {};
         }
         if (count > Remaining()) {
-            Fail(QStringLiteral("文字列の長さ (%1 バイト) がファイルの終わりを越えています").arg(count));
+            Fail(QStringLiteral("文字列の長さ (%1 バイト) がファイルの終わりを越えています")
+                     .arg(count));
             return {};
         }
         const QByteArray text = m_bytes.mid(m_pos, count);
@@ -239,7 +240,8 @@ QString CheckExercise(const ExerciseRecord& x) {
         return QStringLiteral("拍子の分子が不正です (%1)").arg(x.BeatsPerMeasure);
     }
     if (x.BeatUnit != 1 && x.BeatUnit != 2 && x.BeatUnit != 4 && x.BeatUnit != 8) {
-        return QStringLiteral("拍子の分母が 1, 2, 4, 8 のいずれでもありません (%1)").arg(x.BeatUnit);
+        return QStringLiteral("拍子の分母が 1, 2, 4, 8 のいずれでもありません (%1)")
+            .arg(x.BeatUnit);
     }
     if (x.SlotCount() > kMaxSlots) {
         return QStringLiteral("小節数 × 拍数が大きすぎます (%1)").arg(x.SlotCount());
@@ -250,7 +252,9 @@ QString CheckExercise(const ExerciseRecord& x) {
     return {};
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 // Notes and chord boxes are placed again from their time slot, staff and Top; a value far
 // outside the canvas cannot come from this program and would place glyphs nowhere.
@@ -266,8 +270,8 @@ QString CheckElement(const Element& e, const ExerciseRecord& x, int number) {
         return {};  // symbols are rebuilt from their notes, never read back
     }
     const int lastSlot = x.SlotCount() + 1;
-    if (e.AbsTime < 0 || e.AbsTime > lastSlot || e.Top < -500 || e.Top > 750 ||
-        e.Height < 0 || e.Height > 500) {
+    if (e.AbsTime < 0 || e.AbsTime > lastSlot || e.Top < -500 || e.Top > 750 || e.Height < 0 ||
+        e.Height > 500) {
         return where + QStringLiteral("位置が楽譜の範囲を大きく外れています (拍 %1, 上端 %2)")
                            .arg(e.AbsTime)
                            .arg(static_cast<double>(e.Top));
@@ -285,7 +289,9 @@ QString CheckElement(const Element& e, const ExerciseRecord& x, int number) {
     return {};
 }
 
-bool IsMarker(QChar c) { return c.isLetter() && c.unicode() < 128; }
+bool IsMarker(QChar c) {
+    return c.isLetter() && c.unicode() < 128;
+}
 
 }  // namespace
 

@@ -18,8 +18,12 @@ using document::Element;
 
 namespace {
 
-bool Odd(int v) { return ModSigned(v, 2) != 0; }
-int Sign(int v) { return (v > 0) - (v < 0); }
+bool Odd(int v) {
+    return ModSigned(v, 2) != 0;
+}
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 const QString kRefused = QStringLiteral("False");
 
 }  // namespace
@@ -304,8 +308,8 @@ int Accidentals::PlaceStoredElements() {
         if (stored.LinkItem.isEmpty() || stored.LabelType == document::kScoreSymbol) {
             continue;
         }
-        const QString glyph = stored.iCaption != 0 ? core::GlyphOfCode(stored.iCaption)
-                                                   : stored.Caption;
+        const QString glyph =
+            stored.iCaption != 0 ? core::GlyphOfCode(stored.iCaption) : stored.Caption;
         const int canvas = stored.Canvas() < 0 ? 0 : stored.Canvas();
         Element* created = nullptr;
         if (stored.LabelType == document::kNoteElement) {

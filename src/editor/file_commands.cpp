@@ -96,8 +96,8 @@ bool FileCommands::FileSave(int mode) {
     }
     const bool exercise = mode == -1;
     const QString title = m_messages.Text(exercise ? 104 : 105);
-    const QString defaultName = exercise ? m_score.Exercise.ClassificationCode
-                                         : document::NamePart(m_doc.CurrentFilePath);
+    const QString defaultName =
+        exercise ? m_score.Exercise.ClassificationCode : document::NamePart(m_doc.CurrentFilePath);
     m_editor.ClearSelection(true);
     document::AddcolnClass(m_score);
 
@@ -138,10 +138,9 @@ bool FileCommands::FileSave(int mode) {
         // Nothing was written: the score stays changed and bound to the file it came from.
         m_score.Exercise.SaveCount = previousCount;
         m_doc.CurrentFilePath = previousPath;
-        m_host.SetFrameCaption(previousPath.isEmpty()
-                                   ? QStringLiteral("Quillane")
-                                   : QStringLiteral("Quillane[") + previousPath +
-                                         QStringLiteral("]"));
+        m_host.SetFrameCaption(previousPath.isEmpty() ? QStringLiteral("Quillane")
+                                                      : QStringLiteral("Quillane[") + previousPath +
+                                                            QStringLiteral("]"));
         const bool access = written.status == document::HarmonyWriteResult::Status::AccessError;
         const int number = access ? kFileAccessError : kBadArgumentError;
         m_prompter.Show(written.error + QStringLiteral("Error Number=") + QString::number(number));
@@ -155,7 +154,9 @@ bool FileCommands::FileSave(int mode) {
     return true;
 }
 
-bool FileCommands::SaveCommand() { return FileSave(m_score.Exercise.SaveCount == 0 ? 1 : 0); }
+bool FileCommands::SaveCommand() {
+    return FileSave(m_score.Exercise.SaveCount == 0 ? 1 : 0);
+}
 
 bool FileCommands::ReportLoadFailure(int code, const QString& path, const QString& text) {
     if (TimerArmed()) {
@@ -296,8 +297,8 @@ void FileCommands::ApplyLoadedFile(const QString& path) {
     m_commands.SetChecked(QStringLiteral("mnuSelectReverse"), m_state.ReverseStem);
     m_host.BarAction(QStringLiteral("Reverse"));
 
-    m_doc.Tempo = static_cast<int>(
-        std::floor(60.0 / x.BeatUnit * x.BeatsPerMeasure + 240.0 / x.BeatUnit));
+    m_doc.Tempo =
+        static_cast<int>(std::floor(60.0 / x.BeatUnit * x.BeatsPerMeasure + 240.0 / x.BeatUnit));
     m_host.SetTempo(m_doc.Tempo);
 
     const int hints = m_host.HintCount();
@@ -374,10 +375,10 @@ bool FileCommands::SaveCheck() {
     if (!m_doc.DirtyFlag) {
         return true;
     }
-    const IPrompter::Answer answer = m_prompter.Show(
-        QStringLiteral("課題 ") + m_score.Exercise.ClassificationCode +
-            QStringLiteral(" の解答を保存しますか？"),
-        IPrompter::Icon::Question, IPrompter::Buttons::YesNoCancel);
+    const IPrompter::Answer answer =
+        m_prompter.Show(QStringLiteral("課題 ") + m_score.Exercise.ClassificationCode +
+                            QStringLiteral(" の解答を保存しますか？"),
+                        IPrompter::Icon::Question, IPrompter::Buttons::YesNoCancel);
     if (answer == IPrompter::Answer::Yes) {
         if (!m_score.Exercise.ExerciseName.isEmpty()) {
             SaveCommand();

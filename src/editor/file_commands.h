@@ -89,7 +89,9 @@ public:
     QString FrameCaption(const QString& path, bool authorMode) const;
 
 private:
-    bool TimerArmed() const { return m_context.TimerInterval3Enabled && *m_context.TimerInterval3Enabled; }
+    bool TimerArmed() const {
+        return m_context.TimerInterval3Enabled && *m_context.TimerInterval3Enabled;
+    }
     void SetTimer(bool armed) {
         if (m_context.TimerInterval3Enabled) {
             *m_context.TimerInterval3Enabled = armed;

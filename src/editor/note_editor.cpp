@@ -23,12 +23,22 @@ namespace {
 constexpr int kMaxSettleDepth = 8;
 constexpr float kShift = 50.0F / 6.0F;
 
-bool IsGiven(const Element& e) { return e.Tag.startsWith(QLatin1Char('L')); }
-bool IsChordMember(const Element& e) { return e.Tag.startsWith(QLatin1Char('C')); }
-bool IsDotSymbol(const Element& e) { return e.Caption == QStringLiteral("."); }
-bool StemUp(const QString& glyph) { return !glyph.isEmpty() && glyph[0].isLower(); }
+bool IsGiven(const Element& e) {
+    return e.Tag.startsWith(QLatin1Char('L'));
+}
+bool IsChordMember(const Element& e) {
+    return e.Tag.startsWith(QLatin1Char('C'));
+}
+bool IsDotSymbol(const Element& e) {
+    return e.Caption == QStringLiteral(".");
+}
+bool StemUp(const QString& glyph) {
+    return !glyph.isEmpty() && glyph[0].isLower();
+}
 
-QString ValueCode(const QString& tag) { return tag.mid(1); }
+QString ValueCode(const QString& tag) {
+    return tag.mid(1);
+}
 
 // Three quarters of a value code read as a whole number: 1 -> 0.75, 2 -> 1.5, 4 -> 3, 8 -> 6.
 QString DottedCode(const QString& code) {
@@ -76,7 +86,9 @@ bool NoteEditor::InNoteArea(float x, float y) const {
     return editor::InNoteArea(m_score, static_cast<double>(x), static_cast<double>(y));
 }
 
-int NoteEditor::SlotOf(const Element& e) const { return document::TimeSlotOfX(e.CentreX()); }
+int NoteEditor::SlotOf(const Element& e) const {
+    return document::TimeSlotOfX(e.CentreX());
+}
 
 void NoteEditor::SetPanel(int panel, const QString& text) {
     if (m_statusBar) {
@@ -109,8 +121,8 @@ int NoteEditor::BeginNewNote(int slot, int canvas) {
     note->Top = m_state.PointerY - note->Height / 2;
     if (m_state.FreeNoteChoice || given == 0) {
         note->Caption = m_state.CurrentGlyph;
-        note->Tag = QStringLiteral("U") +
-                    QString::number(core::NoteValueOfGlyph(m_state.CurrentGlyph));
+        note->Tag =
+            QStringLiteral("U") + QString::number(core::NoteValueOfGlyph(m_state.CurrentGlyph));
     } else {
         const Element* g = Note(given);
         const QString lower = g->Caption.toLower();
@@ -210,7 +222,9 @@ int NoteEditor::DropNote(int note, int slot, int rawStep, bool deleteOnFailure) 
     return code;
 }
 
-int NoteEditor::SettleNote(int note, int canvas) { return SettleNoteDepth(note, canvas, 0); }
+int NoteEditor::SettleNote(int note, int canvas) {
+    return SettleNoteDepth(note, canvas, 0);
+}
 
 int NoteEditor::SettleNoteDepth(int note, int canvas, int depth) {
     const Element* n = Note(note);
@@ -246,8 +260,7 @@ int NoteEditor::SettleNoteDepth(int note, int canvas, int depth) {
     if (neighbour > 0 && note != m_state.KeyboardNote) {
         ResolveNotePair(note, neighbour, canvas);
     }
-    if (m_state.DisplacedPartner != 0 && note != m_state.KeyboardNote &&
-        depth < kMaxSettleDepth) {
+    if (m_state.DisplacedPartner != 0 && note != m_state.KeyboardNote && depth < kMaxSettleDepth) {
         ReturnPartnerToSlot(canvas, depth);
     }
     NotifyChanged();
@@ -457,10 +470,8 @@ void NoteEditor::ShowNoteStatus(int note) {
         return;
     }
     const int step = document::StaffStepOfY(n->CentreY());
-    SetPanel(2, core::SpellPitch(m_score.Keys.KeyScale[static_cast<size_t>(step)],
-                                 m_score.Keys.k));
-    SetPanel(3, QString::number(document::MeasureOfX(n->CentreX(), beats)) +
-                    QStringLiteral("/") +
+    SetPanel(2, core::SpellPitch(m_score.Keys.KeyScale[static_cast<size_t>(step)], m_score.Keys.k));
+    SetPanel(3, QString::number(document::MeasureOfX(n->CentreX(), beats)) + QStringLiteral("/") +
                     QString::number(document::BeatOfX(n->CentreX(), beats)));
 }
 
@@ -699,8 +710,7 @@ void NoteEditor::ReleaseOnCanvas(const MouseInput& in) {
     if (in.leftButton && m_score.Exercise.MeasureCount > 0 &&
         m_state.ActiveCanvas == document::kMainCanvas && m_state.Mode == 2 &&
         m_state.DragInProgress) {
-        DropNote(m_state.MovingNote, document::TimeSlotOfX(in.x), document::RawStepOfY(in.y),
-                 true);
+        DropNote(m_state.MovingNote, document::TimeSlotOfX(in.x), document::RawStepOfY(in.y), true);
     }
     m_state.DragInProgress = false;
     SyncSelection();

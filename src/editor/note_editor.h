@@ -13,12 +13,12 @@ namespace quillane::editor {
 
 // Result codes of SettleNote.
 enum SettleResult : int {
-    kSettled = 0,        // accepted (or the note has no Tag)
-    kOutsideArea = 1,    // centre outside the note area
-    kStepOutOfRange = 2, // raw step below 0 or above 32
-    kCrossesGiven = 3,   // the note crosses the given voice of the exercise
-    kCrowded = 4,        // too many notes at the same or neighbouring positions in the slot
-    kNoGivenNote = 5,    // an exercise is loaded and the slot has no given note
+    kSettled = 0,         // accepted (or the note has no Tag)
+    kOutsideArea = 1,     // centre outside the note area
+    kStepOutOfRange = 2,  // raw step below 0 or above 32
+    kCrossesGiven = 3,    // the note crosses the given voice of the exercise
+    kCrowded = 4,         // too many notes at the same or neighbouring positions in the slot
+    kNoGivenNote = 5,     // an exercise is loaded and the slot has no given note
 };
 
 // Pointer shapes the mouse layer shows.

@@ -12,9 +12,9 @@ QString QtFileDialogs::QtFilter(const QString& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString& description = parts[i];
         const QString& pattern = parts[i + 1];
-        out << (description.contains(QLatin1Char('(')) ? description
-                                                         : description + QStringLiteral(" (") +
-                                                               pattern + QStringLiteral(")"));
+        out << (description.contains(QLatin1Char('('))
+                    ? description
+                    : description + QStringLiteral(" (") + pattern + QStringLiteral(")"));
     }
     if (parts.size() % 2 == 1 && !parts.back().isEmpty()) {
         out << parts.back();
@@ -42,9 +42,9 @@ std::optional<QString> QtFileDialogs::SaveFileName(const document::FileDialogReq
         options |= QFileDialog::DontConfirmOverwrite;
     }
     QString selected;
-    const QString path = QFileDialog::getSaveFileName(
-        m_parent, request.Title, StartPath(request.Folder, request.FileName),
-        QtFilter(request.Filter), &selected, options);
+    const QString path = QFileDialog::getSaveFileName(m_parent, request.Title,
+                                                      StartPath(request.Folder, request.FileName),
+                                                      QtFilter(request.Filter), &selected, options);
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -53,9 +53,9 @@ std::optional<QString> QtFileDialogs::SaveFileName(const document::FileDialogReq
 
 std::optional<QString> QtFileDialogs::OpenFileName(const document::FileDialogRequest& request) {
     QString selected;
-    const QString path = QFileDialog::getOpenFileName(
-        m_parent, request.Title, StartPath(request.Folder, request.FileName),
-        QtFilter(request.Filter), &selected);
+    const QString path = QFileDialog::getOpenFileName(m_parent, request.Title,
+                                                      StartPath(request.Folder, request.FileName),
+                                                      QtFilter(request.Filter), &selected);
     if (path.isEmpty()) {
         return std::nullopt;
     }

@@ -1,11 +1,11 @@
 #include "document/harmony_file.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
-#include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace quillane::document {
 namespace {
@@ -148,7 +148,9 @@ struct AbsurdCase {
     const char* name;
     void (*spoil)(HarmonyFile&);
 };
-void PrintTo(const AbsurdCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AbsurdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HarmonyFileAbsurd : public testing::TestWithParam<AbsurdCase> {};
 
@@ -196,8 +198,8 @@ TEST(HarmonyFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOld) {
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     f.Elements.pop_back();
     const HarmonyWriteResult denied = WriteHarmonyFile(path, f);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (::geteuid() != 0) {  // root writes everywhere
         EXPECT_EQ(denied.status, HarmonyWriteResult::Status::AccessError);
     }

@@ -96,26 +96,25 @@ TEST_P(SignMachine, GivesTheSign) {
 }
 
 // F4 is raw step 23 (natural in C, sharpened in G); B4 is raw step 26 (flattened in F).
-INSTANTIATE_TEST_SUITE_P(
-    Summary, SignMachine,
-    ::testing::Values(
-        // A step the key leaves natural.
-        SignCase{0, 23, "", "", 0, "#"}, SignCase{0, 23, "", "", 1, "b"},
-        SignCase{0, 23, "", "#", 0, "#"}, SignCase{0, 23, "", "#", 1, ""},
-        SignCase{0, 23, "", "b", 1, "b"}, SignCase{0, 23, "", "b", 0, ""},
-        // A step the key sharpens.
-        SignCase{1, 23, "", "", 0, "N"}, SignCase{1, 23, "", "", 1, "n"},
-        SignCase{1, 23, "", "N", 0, "N"}, SignCase{1, 23, "", "N", 1, ""},
-        SignCase{1, 23, "", "n", 1, "n"}, SignCase{1, 23, "", "n", 0, ""},
-        // A step the key flattens.
-        SignCase{-1, 26, "", "", 0, "n"}, SignCase{-1, 26, "", "", 1, "/"},
-        SignCase{-1, 26, "", "/", 1, "/"}, SignCase{-1, 26, "", "/", 0, ""},
-        SignCase{-1, 26, "", "n", 0, "n"}, SignCase{-1, 26, "", "n", 1, ""},
-        // Signs earlier in the measure.
-        SignCase{0, 23, "#", "", 1, "n"}, SignCase{0, 23, "#", "", 0, ""},
-        SignCase{0, 23, "b", "", 0, "n"}, SignCase{0, 23, "N", "", 1, "k"},
-        SignCase{0, 23, "/", "", 0, "l"}, SignCase{0, 23, "n", "", 0, "#"},
-        SignCase{0, 23, "n", "", 1, "b"}, SignCase{0, 23, "#", "n", 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Summary, SignMachine,
+                         ::testing::Values(
+                             // A step the key leaves natural.
+                             SignCase{0, 23, "", "", 0, "#"}, SignCase{0, 23, "", "", 1, "b"},
+                             SignCase{0, 23, "", "#", 0, "#"}, SignCase{0, 23, "", "#", 1, ""},
+                             SignCase{0, 23, "", "b", 1, "b"}, SignCase{0, 23, "", "b", 0, ""},
+                             // A step the key sharpens.
+                             SignCase{1, 23, "", "", 0, "N"}, SignCase{1, 23, "", "", 1, "n"},
+                             SignCase{1, 23, "", "N", 0, "N"}, SignCase{1, 23, "", "N", 1, ""},
+                             SignCase{1, 23, "", "n", 1, "n"}, SignCase{1, 23, "", "n", 0, ""},
+                             // A step the key flattens.
+                             SignCase{-1, 26, "", "", 0, "n"}, SignCase{-1, 26, "", "", 1, "/"},
+                             SignCase{-1, 26, "", "/", 1, "/"}, SignCase{-1, 26, "", "/", 0, ""},
+                             SignCase{-1, 26, "", "n", 0, "n"}, SignCase{-1, 26, "", "n", 1, ""},
+                             // Signs earlier in the measure.
+                             SignCase{0, 23, "#", "", 1, "n"}, SignCase{0, 23, "#", "", 0, ""},
+                             SignCase{0, 23, "b", "", 0, "n"}, SignCase{0, 23, "N", "", 1, "k"},
+                             SignCase{0, 23, "/", "", 0, "l"}, SignCase{0, 23, "n", "", 0, "#"},
+                             SignCase{0, 23, "n", "", 1, "b"}, SignCase{0, 23, "#", "n", 0, ""}));
 
 TEST_F(AccidentalsTest, RaisedPitchesReadBack) {
     const int f = Note(1, 23);
@@ -176,8 +175,8 @@ TEST_F(AccidentalsTest, PlaceNoteByPitchSpellings) {
     // A stored Top one step above the computed one: shown there with a lowering sign.
     // 66 would be F#4; stored at G4 it is spelled Gb.
     const float g4Top = document::TrebleStaffY(15) - 34;
-    const int gb = acc.PlaceNoteByPitch(66, 5, false, QStringLiteral("q"), QStringLiteral("U4"),
-                                        0, 0, g4Top, QString());
+    const int gb = acc.PlaceNoteByPitch(66, 5, false, QStringLiteral("q"), QStringLiteral("U4"), 0,
+                                        0, g4Top, QString());
     EXPECT_FLOAT_EQ(score.Notes.Find(gb)->Top, g4Top);
     EXPECT_EQ(Sign(gb), QStringLiteral("b"));
     EXPECT_EQ(document::PitchOfNote(score, gb), 66);

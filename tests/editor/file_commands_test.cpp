@@ -1,10 +1,10 @@
 #include "editor/file_commands.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
-#include <gtest/gtest.h>
 
 #include "chord_test_fakes.h"
 #include "document/coordinates.h"
@@ -184,8 +184,8 @@ TEST_F(FileCommandsTest, LoadingSetsUpTheWindow) {
     host.author = true;
     doc.DirtyFlag = true;
     files.LoadHarmonyFile(Path("ex.hm"));
-    EXPECT_EQ(host.caption, QStringLiteral("Quillane Creator Version[") + Path("ex.hm") +
-                                QStringLiteral("]"));
+    EXPECT_EQ(host.caption,
+              QStringLiteral("Quillane Creator Version[") + Path("ex.hm") + QStringLiteral("]"));
     EXPECT_EQ(host.tempo, 105);  // 3/4
     EXPECT_EQ(state.Mode, 2);
     EXPECT_EQ(state.CurrentGlyph, QStringLiteral("q"));
@@ -194,8 +194,7 @@ TEST_F(FileCommandsTest, LoadingSetsUpTheWindow) {
     EXPECT_FALSE(commands.IsEnabled(QStringLiteral("mnuFileExercises")));
     EXPECT_EQ(commands.Get(QStringLiteral("tb:Note")).image, QStringLiteral("NoteQ"));
     EXPECT_EQ(status.panels.value(QStringLiteral("File")), QStringLiteral("a01"));
-    EXPECT_EQ(status.panels.value(QStringLiteral("Text")),
-              QStringLiteral("基本形 バス課題 長調 "));
+    EXPECT_EQ(status.panels.value(QStringLiteral("Text")), QStringLiteral("基本形 バス課題 長調 "));
     EXPECT_EQ(settings.HomePageAddress, QStringLiteral("0203http://example.org/"));
     EXPECT_FALSE(doc.DirtyFlag);
     EXPECT_TRUE(doc.DialogAccepted);
@@ -224,7 +223,9 @@ struct BrokenCase {
     const char* file;
     int message;  // message shown first (58 for every damaged file)
 };
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class BrokenFiles : public FileCommandsTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -246,15 +247,12 @@ TEST_P(BrokenFiles, AreRefusedAndTheScoreStays) {
     EXPECT_TRUE(doc.DirtyFlag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, BrokenFiles,
-                         ::testing::Values(BrokenCase{"bad_signature.hm", 58},
-                                           BrokenCase{"old_version.hm", 59},
-                                           BrokenCase{"too_many_chords.hm", 116},
-                                           BrokenCase{"truncated_element.hm", 58},
-                                           BrokenCase{"string_past_end.hm", 58},
-                                           BrokenCase{"absurd_key.hm", 58},
-                                           BrokenCase{"zero_beats.hm", 58},
-                                           BrokenCase{"bad_tag.hm", 58}));
+INSTANTIATE_TEST_SUITE_P(
+    Checks, BrokenFiles,
+    ::testing::Values(BrokenCase{"bad_signature.hm", 58}, BrokenCase{"old_version.hm", 59},
+                      BrokenCase{"too_many_chords.hm", 116}, BrokenCase{"truncated_element.hm", 58},
+                      BrokenCase{"string_past_end.hm", 58}, BrokenCase{"absurd_key.hm", 58},
+                      BrokenCase{"zero_beats.hm", 58}, BrokenCase{"bad_tag.hm", 58}));
 
 TEST_F(FileCommandsTest, DamagedFileNamesTheProblem) {
     files.LoadHarmonyFile(Data("absurd_key.hm"));
@@ -308,8 +306,7 @@ TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheSameFile) {
     ASSERT_TRUE(files.SaveCommand());
     EXPECT_EQ(dialogs.requests.size(), 1U);
     EXPECT_EQ(dialogs.requests[0].Title, messages.Text(105));
-    EXPECT_EQ(dialogs.requests[0].Folder,
-              QDir(dir.path()).filePath(document::kAnswerFolderName));
+    EXPECT_EQ(dialogs.requests[0].Folder, QDir(dir.path()).filePath(document::kAnswerFolderName));
     EXPECT_TRUE(QDir(dialogs.requests[0].Folder).exists());
     EXPECT_EQ(host.caption, QStringLiteral("Quillane[") + Path("answer.hm") + QStringLiteral("]"));
     doc.DirtyFlag = true;

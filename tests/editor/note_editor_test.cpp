@@ -153,8 +153,11 @@ TEST_F(NoteEditorTest, UnisonShiftsByStemDirection) {
         const char* second;
         bool secondShifted;  // the note dropped second is the first argument of the pair
     };
-    const Case cases[] = {{"q", "q", true}, {"Q", "Q", false}, {"Q", "q", true},
-                          {"q", "Q", false}, {"w", "Q", false}};
+    const Case cases[] = {{"q", "q", true},
+                          {"Q", "Q", false},
+                          {"Q", "q", true},
+                          {"q", "Q", false},
+                          {"w", "Q", false}};
     for (const Case& c : cases) {
         score.Notes.Clear();
         score.Symbols.Clear();
@@ -182,7 +185,8 @@ TEST_F(NoteEditorTest, ThirdNoteNextToAUnisonIsCrowded) {
 }
 
 TEST_F(NoteEditorTest, DotOnALineAndInASpace) {
-    const int onLine = Place(1, 20, QStringLiteral("h"), QStringLiteral("U1.5"));  // step 11, C4 on a ledger line
+    const int onLine =
+        Place(1, 20, QStringLiteral("h"), QStringLiteral("U1.5"));  // step 11, C4 on a ledger line
     const int inSpace = Place(2, 21, QStringLiteral("h"), QStringLiteral("U1.5"));  // step 12, D4
     ASSERT_EQ(SymbolsOf(onLine).size(), 1U);
     ASSERT_EQ(SymbolsOf(inSpace).size(), 1U);
