@@ -14,8 +14,8 @@ MenuEntry Menu(const char* name, const char* parent, const QString& caption) {
 
 MenuEntry Item(const char* name, const char* parent, const QString& caption,
                const char* shortcut = "", bool checkable = false) {
-    return {Kind::Item,     QString::fromLatin1(name),     QString::fromLatin1(parent),
-            caption,        QString::fromLatin1(shortcut), checkable};
+    return {Kind::Item, QString::fromLatin1(name),     QString::fromLatin1(parent),
+            caption,    QString::fromLatin1(shortcut), checkable};
 }
 
 MenuEntry Check(const char* name, const char* parent, const QString& caption,
@@ -186,15 +186,15 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
     }
     // The note-choice items show only with free note choice; the play menu only in the
     // play mode; the undo item has no function.
-    for (const char* name : {"mnuSelectDot", "mnuSelectChoice", "mnuSelectBar2", "mnuPlay",
-                             "mnuEditUndo"}) {
+    for (const char* name :
+         {"mnuSelectDot", "mnuSelectChoice", "mnuSelectBar2", "mnuPlay", "mnuEditUndo"}) {
         commands.SetVisible(QString::fromLatin1(name), false);
     }
     // The authoring commands stay hidden until the author toggle shows them; the toggle
     // itself starts hidden, and with it the separator below it.
-    for (const char* name : {"mnuFileNew", "mnuFileExercises", "mnuFileModify", "mnuFileDetails",
-                             "mnuFileRobot", "mnuFileBmp", "mnuFileBar3", "mnuFileBar4",
-                             "mnuFileView", "mnuFileBar0"}) {
+    for (const char* name :
+         {"mnuFileNew", "mnuFileExercises", "mnuFileModify", "mnuFileDetails", "mnuFileRobot",
+          "mnuFileBmp", "mnuFileBar3", "mnuFileBar4", "mnuFileView", "mnuFileBar0"}) {
         commands.SetVisible(QString::fromLatin1(name), false);
     }
 }
@@ -216,24 +216,26 @@ const std::vector<DropDownEntry>& NoteDropDownEntries() {
 
 const QStringList& ToolbarImageKeys() {
     static const QStringList keys = {
-        "New",    "Open",   "Save",   "Print",  "Cut",     "Copy",   "Paste",  "Delete",
-        "Piano",  "Edit",   "Write",  "HintA",  "HintB",   "Sharp",  "Flat",   "Play",
-        "Stop",   "Head",   "Pause",  "RW",     "FF",      "Reverse", "Choice", "Check",
-        "Dot",    "NoteW",  "NoteH",  "NoteHr", "NoteQ",   "NoteQr", "NoteE",  "NoteEr",
-        "RtnHead", "Repeat", "Ahirub", "AhiruC", "AhiruD", "AhiruE", "Ahiru",  "lt"};
+        "New",     "Open",   "Save",   "Print",  "Cut",    "Copy",    "Paste",  "Delete",
+        "Piano",   "Edit",   "Write",  "HintA",  "HintB",  "Sharp",   "Flat",   "Play",
+        "Stop",    "Head",   "Pause",  "RW",     "FF",     "Reverse", "Choice", "Check",
+        "Dot",     "NoteW",  "NoteH",  "NoteHr", "NoteQ",  "NoteQr",  "NoteE",  "NoteEr",
+        "RtnHead", "Repeat", "Ahirub", "AhiruC", "AhiruD", "AhiruE",  "Ahiru",  "lt"};
     return keys;
 }
 
 namespace {
 const QHash<QString, QString>& GlyphOfImageTable() {
-    static const QHash<QString, QString> table = {
-        {"NoteW", "w"}, {"NoteH", "h"},  {"NoteHr", "H"}, {"NoteQ", "q"},
-        {"NoteQr", "Q"}, {"NoteE", "e"}, {"NoteEr", "E"}};
+    static const QHash<QString, QString> table = {{"NoteW", "w"}, {"NoteH", "h"},  {"NoteHr", "H"},
+                                                  {"NoteQ", "q"}, {"NoteQr", "Q"}, {"NoteE", "e"},
+                                                  {"NoteEr", "E"}};
     return table;
 }
 }  // namespace
 
-QString GlyphTagOfImage(const QString& imageKey) { return GlyphOfImageTable().value(imageKey); }
+QString GlyphTagOfImage(const QString& imageKey) {
+    return GlyphOfImageTable().value(imageKey);
+}
 
 QString ImageOfGlyph(const QString& glyph) {
     const auto& table = GlyphOfImageTable();

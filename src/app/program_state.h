@@ -6,6 +6,7 @@
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
 #include "core/message_table.h"
+#include "document/document_state.h"
 #include "document/score.h"
 #include "document/settings_record.h"
 #include "editor/editor_state.h"
@@ -34,16 +35,6 @@ struct ShellState {
     bool TimerInterval3Enabled = false;
 };
 
-// The open score and its file.
-struct DocumentState {
-    document::Score Score;
-    QString CurrentFilePath;
-    QString LastSaveFolder;
-    bool DirtyFlag = false;
-    QString AuthorPassword;
-    bool DialogAccepted = false;
-};
-
 // Placement of the frame window's children.
 struct LayoutState {
     bool BrowserOnTop = false;
@@ -69,8 +60,9 @@ struct FeatureHooks {
 // entry point and passed to the windows and the logic that need it.
 struct ProgramState {
     ShellState shell;
-    editor::EditorState editor;  // mode, note choice, selection, keyboard note
-    DocumentState document;
+    editor::EditorState editor;        // mode, note choice, selection, keyboard note
+    document::Score score;             // the live score
+    document::DocumentState document;  // its file
     LayoutState layout;
     document::SettingsRecord settings;
     core::MessageTable messages;

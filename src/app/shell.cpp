@@ -14,10 +14,18 @@ using core::IPrompter;
 namespace {
 
 // Lamp colours are the view's business; the table only says lit or not.
-QString Lamp1(int i) { return QStringLiteral("lblLed1(%1)").arg(i); }
-QString Lamp2(int i) { return QStringLiteral("lblLed2(%1)").arg(i); }
-QString Tb(const char* key) { return CommandStateTable::ToolButton(QString::fromLatin1(key)); }
-QString Name(const char* name) { return QString::fromLatin1(name); }
+QString Lamp1(int i) {
+    return QStringLiteral("lblLed1(%1)").arg(i);
+}
+QString Lamp2(int i) {
+    return QStringLiteral("lblLed2(%1)").arg(i);
+}
+QString Tb(const char* key) {
+    return CommandStateTable::ToolButton(QString::fromLatin1(key));
+}
+QString Name(const char* name) {
+    return QString::fromLatin1(name);
+}
 
 constexpr int kToolbarHeightTwips = 650;
 constexpr int kStatusBarHeightTwips = 300;
@@ -45,9 +53,9 @@ void Shell::RegisterCommands() {
     d.Register("mnuFileExit", [this] { m_view.CloseFrame(); });
     d.Register("mnuFileView", [&c] {
         const bool shown = c.Toggle("mnuFileView");
-        for (const char* name : {"mnuFileNew", "mnuFileExercises", "mnuFileModify",
-                                 "mnuFileDetails", "mnuFileRobot", "mnuFileBmp", "mnuFileBar3",
-                                 "mnuFileBar4"}) {
+        for (const char* name :
+             {"mnuFileNew", "mnuFileExercises", "mnuFileModify", "mnuFileDetails", "mnuFileRobot",
+              "mnuFileBmp", "mnuFileBar3", "mnuFileBar4"}) {
             c.SetVisible(Name(name), shown);
         }
     });
@@ -130,7 +138,7 @@ bool Shell::FormLoad() {
         m_view.PlaceScoreWindow();
         m_view.BuildToolbar();
         c.SetImage(Tb("Note"), QStringLiteral("NoteH"));
-        m_state.document.Score.Exercise.MeasureCount = 0;
+        m_state.score.Exercise.MeasureCount = 0;
         m_view.HideAnswerPane();
 
         const core::ChordLoadResult chords = m_state.chords.Load(shell.AppFolder + "Chord2.crd");
@@ -259,7 +267,9 @@ void Shell::TimerInterval3Tick() {
     }
 }
 
-bool Shell::FormQueryUnload() { return !m_state.hooks.SaveCheck || m_state.hooks.SaveCheck(); }
+bool Shell::FormQueryUnload() {
+    return !m_state.hooks.SaveCheck || m_state.hooks.SaveCheck();
+}
 
 void Shell::FormUnload() {
     m_midi.CloseMidiOutput();
@@ -273,7 +283,8 @@ void Shell::FormUnload() {
 
 void Shell::FatalChordGroupExit() {
     m_prompter.Show(
-        QStringLiteral("和音の種類を取得できませんでした。最新の和音定義ファイルを入手してください。"),
+        QStringLiteral(
+            "和音の種類を取得できませんでした。最新の和音定義ファイルを入手してください。"),
         IPrompter::Icon::Error);
     m_prompter.Show(QStringLiteral("Quillaneを終了します。"), IPrompter::Icon::Warning);
     m_midi.CloseMidiOutput();
@@ -331,8 +342,8 @@ void Shell::ModeChange(int mode) {
     const QString canvas = QString::number(m_state.editor.ActiveCanvas);
     for (const QString& name :
          {QStringLiteral("lblIndicator(0)"), QStringLiteral("lblIndicator(1)"),
-          QStringLiteral("lblIndicator(2)"), QStringLiteral("fraTempo"),
-          QStringLiteral("sldTempo"), QStringLiteral("linPlayBar(") + canvas + ')',
+          QStringLiteral("lblIndicator(2)"), QStringLiteral("fraTempo"), QStringLiteral("sldTempo"),
+          QStringLiteral("linPlayBar(") + canvas + ')',
           QStringLiteral("imgPlayBar(") + canvas + ')', QStringLiteral("lblPlayIndicator(0)"),
           QStringLiteral("lblPlayIndicator(1)"), Lamp2(3), Lamp2(4)}) {
         c.SetVisible(name, play);
@@ -351,7 +362,7 @@ void Shell::ModeChange(int mode) {
     c.SetVisible(Tb("Dot"), freeChoice);
     c.SetVisible(Tb("Note"), freeChoice);
     c.SetVisible(Lamp2(2), freeChoice);
-    if (m_state.document.Score.Exercise.MeasureCount > 0) {
+    if (m_state.score.Exercise.MeasureCount > 0) {
         BarAction("Head");
         m_state.editor.ActiveCanvas = 0;
     }
@@ -378,7 +389,7 @@ void Shell::EnterMode(int mode) {
 
 void Shell::ChooseNoteValue(const QString& image) {
     CommandStateTable& c = m_state.commands;
-    const QString chosen = image == "NoteW" ? "mnuSelectChoiceWhole"
+    const QString chosen = image == "NoteW"   ? "mnuSelectChoiceWhole"
                            : image == "NoteH" ? "mnuSelectChoiceHalf"
                            : image == "NoteQ" ? "mnuSelectChoiceQuarter"
                                               : "mnuSelectChoiceEighth";
@@ -414,7 +425,7 @@ void Shell::ToolbarClick(const QString& key) {
     if ((key == "Save" || key == "Print") && !m_state.commands.IsEnabled(command)) {
         return;
     }
-    if (key == "Check" && m_state.document.Score.Exercise.MeasureCount < 1) {
+    if (key == "Check" && m_state.score.Exercise.MeasureCount < 1) {
         return;
     }
     m_dispatcher.Run(command);

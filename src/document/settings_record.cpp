@@ -172,13 +172,12 @@ std::optional<QByteArray> SerializeSettingsRecord(const SettingsRecord& r, QStri
 }
 
 QString SettingsFileName() {
-    return QStringLiteral("ZMR") + QString::fromLatin1(kContentFolderName) +
-           QStringLiteral(".cfg");
+    return QStringLiteral("ZMR") + QString::fromLatin1(kContentFolderName) + QStringLiteral(".cfg");
 }
 
 QString DefaultSettingsFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           QLatin1Char('/') + SettingsFileName();
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/') +
+           SettingsFileName();
 }
 
 SettingsReadResult ReadSettingsFile(const QString& path) {
@@ -208,11 +207,10 @@ bool WriteSettingsFile(const QString& path, const SettingsRecord& record, QStrin
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
         if (error) {
-            *error = QStringLiteral("Cannot write the settings file: ") + path + QStringLiteral(" (") +
-                     file.errorString() + QLatin1Char(')');
+            *error = QStringLiteral("Cannot write the settings file: ") + path +
+                     QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
         }
         return false;
     }

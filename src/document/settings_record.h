@@ -64,7 +64,6 @@ SettingsReadResult ReadSettingsFile(const QString& path);
 // Writes the record so that the file holds exactly that record; creates the folder when it
 // is missing. The file is replaced only once the new content is complete, so a failed write
 // keeps the previous settings. Returns false with the reason in *error.
-bool WriteSettingsFile(const QString& path, const SettingsRecord& record,
-                       QString* error = nullptr);
+bool WriteSettingsFile(const QString& path, const SettingsRecord& record, QString* error = nullptr);
 
 }  // namespace quillane::document

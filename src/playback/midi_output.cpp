@@ -4,13 +4,13 @@ namespace quillane::playback {
 
 using core::IPrompter;
 
-MidiOutput::MidiOutput(IMidiOutput& device, IPrompter& prompter,
-                       const core::MessageTable& messages)
+MidiOutput::MidiOutput(IMidiOutput& device, IPrompter& prompter, const core::MessageTable& messages)
     : m_device(device), m_prompter(prompter), m_messages(messages) {}
 
 QString MidiOutput::NoDeviceText() {
     return QStringLiteral(
-               "MIDI出力デバイスが使えません。楽譜を作成して添削することはできますが、音を確認できません。") +
+               "MIDI出力デバイスが使えません。楽譜を作成して添削することはできますが、音を確認でき"
+               "ません。") +
            QLatin1Char('\r') +
            QStringLiteral("なるべくMIDI出力デバイスをインストールして使用してください｡ ");
 }
@@ -36,8 +36,8 @@ void MidiOutput::OpenMidiOutput() {
 }
 
 int32_t MidiOutput::ShortMessageOf(int32_t note, int32_t velocity) {
-    const uint32_t value = static_cast<uint32_t>(note) * 256u +
-                           static_cast<uint32_t>(velocity) * 65536u + 0x91u;
+    const uint32_t value =
+        static_cast<uint32_t>(note) * 256u + static_cast<uint32_t>(velocity) * 65536u + 0x91u;
     return static_cast<int32_t>(value);
 }
 

@@ -13,7 +13,8 @@ namespace quillane::ui {
 class QtPrompter final : public core::IPrompter {
 public:
     // defaultTitle is used when a box is shown without a title (the frame caption).
-    explicit QtPrompter(QWidget* parent = nullptr, QString defaultTitle = QStringLiteral("Quillane"));
+    explicit QtPrompter(QWidget* parent = nullptr,
+                        QString defaultTitle = QStringLiteral("Quillane"));
 
     void SetParent(QWidget* parent) { m_parent = parent; }
     void SetDefaultTitle(const QString& title) { m_defaultTitle = title; }

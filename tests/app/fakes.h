@@ -70,7 +70,9 @@ public:
                      .arg(visible)
                      .arg(height);
     }
-    void BarVisible2(bool visible) override { calls << QStringLiteral("BarVisible2 %1").arg(visible); }
+    void BarVisible2(bool visible) override {
+        calls << QStringLiteral("BarVisible2 %1").arg(visible);
+    }
     QString FrameCaption() const override { return caption; }
     void SetFrameCaption(const QString& text) override { caption = text; }
     void FocusMainCanvas() override { calls << "FocusMainCanvas"; }

@@ -17,14 +17,13 @@ using testing::FakeShellView;
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest() {
-        state.messages.LoadFromText(
-            "116\n" + [] {
-                QString items;
-                for (int n = 1; n <= 116; ++n) {
-                    items += QStringLiteral("%1msg%2\n").arg(n, 4, 10, QChar('0')).arg(n);
-                }
-                return items;
-            }());
+        state.messages.LoadFromText("116\n" + [] {
+            QString items;
+            for (int n = 1; n <= 116; ++n) {
+                items += QStringLiteral("%1msg%2\n").arg(n, 4, 10, QChar('0')).arg(n);
+            }
+            return items;
+        }());
         ApplyFrameInitialState(state.commands);
         shell.RegisterCommands();
     }
@@ -82,15 +81,15 @@ TEST_F(ShellTest, FreeNoteChoiceShowsDotNoteAndTheirLampOnlyWhileOn) {
     dispatcher.Run("mnuSelectFreeNote");
     EXPECT_TRUE(Cmd("tb:Choice").checked);
     EXPECT_TRUE(Cmd("lblLed2(0)").checked);
-    for (const char* name : {"tb:Dot", "tb:Note", "lblLed2(2)", "mnuSelectDot", "mnuSelectChoice",
-                             "mnuSelectBar2"}) {
+    for (const char* name :
+         {"tb:Dot", "tb:Note", "lblLed2(2)", "mnuSelectDot", "mnuSelectChoice", "mnuSelectBar2"}) {
         EXPECT_TRUE(Cmd(name).visible) << name;
     }
     dispatcher.Run("mnuSelectFreeNote");
     EXPECT_FALSE(Cmd("tb:Choice").checked);
     EXPECT_FALSE(Cmd("lblLed2(0)").checked);
-    for (const char* name : {"tb:Dot", "tb:Note", "lblLed2(2)", "mnuSelectDot", "mnuSelectChoice",
-                             "mnuSelectBar2"}) {
+    for (const char* name :
+         {"tb:Dot", "tb:Note", "lblLed2(2)", "mnuSelectDot", "mnuSelectChoice", "mnuSelectBar2"}) {
         EXPECT_FALSE(Cmd(name).visible) << name;
     }
     EXPECT_FALSE(state.editor.FreeNoteChoice);
@@ -185,8 +184,8 @@ TEST_F(ShellTest, UnknownGlyphIsReportedAndChangesNothing) {
 
 TEST_F(ShellTest, ToolbarRunsMenuCommandsOnlyWhenAllowed) {
     QStringList ran;
-    for (const char* name : {"mnuFileSave", "mnuFilePrintMain", "mnuFileCorrect", "mnuFileOpen",
-                             "mnuPlayPlay"}) {
+    for (const char* name :
+         {"mnuFileSave", "mnuFilePrintMain", "mnuFileCorrect", "mnuFileOpen", "mnuPlayPlay"}) {
         dispatcher.Register(name, [&ran, name] { ran << name; });
     }
     shell.ToolbarClick("Save");
@@ -196,14 +195,14 @@ TEST_F(ShellTest, ToolbarRunsMenuCommandsOnlyWhenAllowed) {
 
     state.commands.SetEnabled("mnuFileSave", true);
     state.commands.SetEnabled("mnuFilePrintMain", true);
-    state.document.Score.Exercise.MeasureCount = 2;
+    state.score.Exercise.MeasureCount = 2;
     shell.ToolbarClick("Save");
     shell.ToolbarClick("Print");
     shell.ToolbarClick("Check");
     shell.ToolbarClick("Open");
     shell.ToolbarClick("Play");  // through BarAction
-    EXPECT_EQ(ran, QStringList({"mnuFileSave", "mnuFilePrintMain", "mnuFileCorrect",
-                                "mnuFileOpen", "mnuPlayPlay"}));
+    EXPECT_EQ(ran, QStringList({"mnuFileSave", "mnuFilePrintMain", "mnuFileCorrect", "mnuFileOpen",
+                                "mnuPlayPlay"}));
 }
 
 TEST_F(ShellTest, ViewTogglesKeepTheirOptionsInTheSettings) {
@@ -244,7 +243,8 @@ TEST_F(ShellTest, HandlerFailuresAreShownAndAnOutdatedCatalogueEndsTheProgram) {
     dispatcher.Run("mnuFileCorrect");
     ASSERT_EQ(prompter.boxes.size(), 3u);
     EXPECT_EQ(prompter.boxes[0].text,
-              QStringLiteral("和音の種類を取得できませんでした。最新の和音定義ファイルを入手してください。"));
+              QStringLiteral(
+                  "和音の種類を取得できませんでした。最新の和音定義ファイルを入手してください。"));
     EXPECT_EQ(prompter.boxes[0].icon, core::IPrompter::Icon::Error);
     EXPECT_EQ(prompter.boxes[1].text, QStringLiteral("Quillaneを終了します。"));
     EXPECT_EQ(prompter.boxes[1].icon, core::IPrompter::Icon::Warning);

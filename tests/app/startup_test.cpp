@@ -29,8 +29,8 @@ protected:
     }
 
     void Provide(const char* name) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLANE_APP_DATA_DIR "/") + name,
-                                appDir.filePath(name)));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(QUILLANE_APP_DATA_DIR "/") + name, appDir.filePath(name)));
     }
     void Write(const char* name, const QByteArray& bytes) {
         QFile file(appDir.filePath(name));
@@ -55,7 +55,8 @@ TEST_F(StartupTest, WithoutTheMessageFileWarnsAndCreatesNoScoreWindow) {
     EXPECT_FALSE(Run());
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].text,
-              QStringLiteral("メッセージファイルが見つかりません。\rアプリケーションをもう一度インストールしてください。"));
+              QStringLiteral("メッセージファイルが見つかりません。\rアプリケーションをもう一度イン"
+                             "ストールしてください。"));
     EXPECT_EQ(prompter.boxes[0].icon, core::IPrompter::Icon::Warning);
     EXPECT_FALSE(view.calls.contains("CreateScoreWindow"));
     EXPECT_FALSE(view.calls.contains("LoadScoreWindow"));
@@ -84,7 +85,8 @@ TEST_F(StartupTest, WithoutTheChordCatalogueShowsMessage45AndEnds) {
 TEST_F(StartupTest, ABadCatalogueShowsItsErrorAndEnds) {
     Provide("Message1.mgt");
     Provide("Hint.mgt");
-    const QString def = "\"0001\",\"I\",\"I\",\"0\",\"\",\"0\",\"0\",\"0\",\"4\",\"7\",\"\",\"C\",\"\",\"\"\n";
+    const QString def =
+        "\"0001\",\"I\",\"I\",\"0\",\"\",\"0\",\"0\",\"0\",\"4\",\"7\",\"\",\"C\",\"\",\"\"\n";
     Write("Chord2.crd", ("2\n" + def + def).toUtf8());
     EXPECT_FALSE(Run());
     ASSERT_EQ(prompter.boxes.size(), 2u);
@@ -100,11 +102,11 @@ TEST_F(StartupTest, FirstStartUsesDefaultsAndShutdownWritesThem) {
     EXPECT_TRUE(Run());
     ASSERT_EQ(prompter.boxes.size(), 2u);
     EXPECT_EQ(prompter.boxes[1].text, state.messages.Text(50));
-    EXPECT_TRUE(view.calls.contains(
-        "CreateBrowser " + state.shell.AppFolder + "contents/zmrtop.html"));
+    EXPECT_TRUE(
+        view.calls.contains("CreateBrowser " + state.shell.AppFolder + "contents/zmrtop.html"));
     EXPECT_FALSE(view.calls.filter("BarVisible").size());
-    for (const char* name : {"mnuViewStatusbar", "mnuViewToolBarMain", "mnuViewToolbarBrowser",
-                             "mnuViewBrowsStart"}) {
+    for (const char* name :
+         {"mnuViewStatusbar", "mnuViewToolBarMain", "mnuViewToolbarBrowser", "mnuViewBrowsStart"}) {
         EXPECT_TRUE(state.commands.IsChecked(name)) << name;
     }
     EXPECT_FALSE(state.commands.IsEnabled("mnuSelectPiano"));
@@ -122,7 +124,8 @@ TEST_F(StartupTest, FirstStartUsesDefaultsAndShutdownWritesThem) {
 
     shell.FormUnload();
     EXPECT_EQ(state.shell.RunState, kRunStateEnd);
-    const document::SettingsReadResult written = document::ReadSettingsFile(state.shell.SettingsPath);
+    const document::SettingsReadResult written =
+        document::ReadSettingsFile(state.shell.SettingsPath);
     EXPECT_TRUE(written.fromFile);
     EXPECT_EQ(written.record, document::SettingsRecord());
 }
@@ -141,11 +144,11 @@ TEST_F(StartupTest, SavedSettingsAreAppliedAtTheNextStart) {
 
     EXPECT_TRUE(Run());
     EXPECT_EQ(prompter.boxes.size(), 1u);  // only the MIDI warning
-    EXPECT_TRUE(view.calls.contains(
-        "CreateBrowser " + state.shell.AppFolder + "contents/commframe.html"));
-    EXPECT_EQ(view.calls.filter("BarVisible"),
-              QStringList({"BarVisible StatusBar 0 300", "BarVisible Toolbar 0 650",
-                           "BarVisible2 1"}));
+    EXPECT_TRUE(
+        view.calls.contains("CreateBrowser " + state.shell.AppFolder + "contents/commframe.html"));
+    EXPECT_EQ(
+        view.calls.filter("BarVisible"),
+        QStringList({"BarVisible StatusBar 0 300", "BarVisible Toolbar 0 650", "BarVisible2 1"}));
     EXPECT_FALSE(state.commands.IsChecked("mnuViewToolBarMain"));
     EXPECT_FALSE(state.commands.IsChecked("mnuViewStatusbar"));
     EXPECT_TRUE(state.commands.IsChecked("mnuViewToolbarBrowser"));

@@ -32,7 +32,10 @@ public:
 
 class MidiOutputTest : public ::testing::Test {
 protected:
-    MidiOutputTest() { messages.LoadFromText("44\n" + QString("0000x\n").repeated(42) + "0043open failed\n0044no sound\n"); }
+    MidiOutputTest() {
+        messages.LoadFromText("44\n" + QString("0000x\n").repeated(42) +
+                              "0043open failed\n0044no sound\n");
+    }
     core::MessageTable messages;
     RecordingPrompter prompter;
     ScriptedDevice device;
@@ -45,7 +48,8 @@ TEST_F(MidiOutputTest, NoDeviceWarnsOnceAndNeverCloses) {
     output.OpenMidiOutput();
     ASSERT_EQ(prompter.texts.size(), 1);
     EXPECT_EQ(prompter.texts[0],
-              QStringLiteral("MIDI出力デバイスが使えません。楽譜を作成して添削することはできますが、音を確認できません。\r"
+              QStringLiteral("MIDI出力デバイスが使えません。楽譜を作成して添削することはできますが"
+                             "、音を確認できません。\r"
                              "なるべくMIDI出力デバイスをインストールして使用してください\uFF61 "));
     EXPECT_EQ(prompter.icons[0], core::IPrompter::Icon::Warning);
     EXPECT_FALSE(output.MidiIsOpen());

@@ -1,0 +1,46 @@
+#include "app/frame_layout.h"
+
+namespace quillane::app {
+
+void FrameLayout::Place(int frameWidth, int frameHeight, int scoreHeight) {
+    m_frameWidth = frameWidth;
+    m_frameHeight = frameHeight;
+    m_score = {0, 0, frameWidth - 200, scoreHeight};
+    m_browser = {0, scoreHeight, frameWidth - 200, frameHeight - scoreHeight - 900};
+    Restack();
+}
+
+void FrameLayout::BarVisible(bool visible, int h) {
+    const int change = visible ? h : -h;
+    m_score.height += change;
+    m_browser.height -= change;
+    Restack();
+}
+
+void FrameLayout::SetBrowserOnTop(bool onTop) {
+    m_browserOnTop = onTop;
+    Restack();
+}
+
+void FrameLayout::Resize(int frameWidth, int frameHeight) {
+    m_frameWidth = frameWidth;
+    m_frameHeight = frameHeight;
+    m_score.left = 0;
+    m_browser.left = 0;
+    m_score.width = frameWidth - 200;
+    m_browser.width = frameWidth - 200;
+    m_browser.height = frameHeight - m_score.height - 900;
+    Restack();
+}
+
+void FrameLayout::Restack() {
+    if (m_browserOnTop) {
+        m_score.top = m_browser.height;
+        m_browser.top = 0;
+    } else {
+        m_score.top = 0;
+        m_browser.top = m_score.height;
+    }
+}
+
+}  // namespace quillane::app

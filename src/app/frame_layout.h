@@ -1,0 +1,48 @@
+#pragma once
+
+namespace quillane::app {
+
+// A window rectangle in twips (15 twips per pixel).
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const TwipsRect&) const = default;
+};
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kScoreWindowHeightTwips = 5000;
+
+// Where the score window and the content browser sit in the frame window, in twips. The
+// frame's size is its outer size: the children leave 200 twips of width and 900 of height
+// for its borders, caption and menu.
+class FrameLayout {
+public:
+    // The placement at load: score window at the top left, the browser below it across the
+    // frame.
+    void Place(int frameWidth, int frameHeight, int scoreHeight = kScoreWindowHeightTwips);
+
+    // A bar of the score window (toolbar or status bar, h twips high) was shown or hidden: the
+    // score window grows or shrinks by h, the browser the opposite; the two are restacked.
+    void BarVisible(bool visible, int h);
+    // Swaps the stacking (browser on top or below).
+    void SetBrowserOnTop(bool onTop);
+    // The frame was resized: the children take the new width, the browser the new height.
+    void Resize(int frameWidth, int frameHeight);
+
+    const TwipsRect& Score() const { return m_score; }
+    const TwipsRect& Browser() const { return m_browser; }
+    bool BrowserOnTop() const { return m_browserOnTop; }
+
+private:
+    void Restack();
+
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    TwipsRect m_score;
+    TwipsRect m_browser;
+    bool m_browserOnTop = false;
+};
+
+}  // namespace quillane::app
