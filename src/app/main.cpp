@@ -1,0 +1,68 @@
+// Quillane: the program's entry point. Resolves the application folder, reads the command
+// line, sets up the fonts and runs the start-up sequence; the message loop does the rest.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFont>
+#include <QTimer>
+
+#include "app/command_dispatcher.h"
+#include "app/program_state.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/view/shell_windows.h"
+#include "document/settings_record.h"
+#include "editor/view/score_glyphs.h"
+#include "playback/midi_output.h"
+#include "ui/qt_prompter.h"
+
+using namespace quillane;
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillane"));
+
+    // Japanese menus and texts: a Japanese font behind the desktop's font.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
+    QApplication::setFont(font);
+
+    // parse() rather than process(): options meant for other parts of Qt are not refused.
+    QCommandLineParser parser;
+    const QCommandLineOption author(QStringLiteral("author"));
+    parser.addOption(author);
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("harmony file (*.hm)"));
+    parser.parse(QCoreApplication::arguments());
+
+    app::ProgramState state;
+    state.shell.AppFolder = app::ResolveAppFolder(QCoreApplication::applicationDirPath());
+    if (state.shell.AppFolder.isEmpty()) {
+        // Never the current folder: without a data folder the message file is not found.
+        state.shell.AppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    }
+    state.shell.SettingsPath = document::DefaultSettingsFilePath();
+    state.shell.AuthorMode = parser.isSet(author);
+    if (!parser.positionalArguments().isEmpty()) {
+        state.shell.CommandLinePath = parser.positionalArguments().constFirst();
+    }
+
+    const QString musicFont =
+        editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
+
+    ui::QtPrompter prompter;
+    playback::NoMidiDevice device;
+    playback::MidiOutput midi(device, prompter, state.messages);
+    app::CommandDispatcher dispatcher(prompter);
+    app::view::ShellWindows windows(state, prompter, dispatcher, musicFont);
+    app::Shell shell(state, prompter, dispatcher, midi, windows);
+    windows.SetShell(&shell);
+    shell.RegisterCommands();
+
+    if (!app::RunStartup(state, windows, prompter, midi)) {
+        return 0;
+    }
+    prompter.SetParent(windows.Frame());
+    QTimer::singleShot(0, &windows, [&windows] { windows.ActivateScoreWindow(); });
+    return QApplication::exec();
+}

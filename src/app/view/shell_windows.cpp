@@ -1,0 +1,287 @@
+#include "app/view/shell_windows.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "app/command_map.h"
+
+namespace quillane::app::view {
+
+ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
+                           CommandDispatcher& dispatcher, QString musicFontFamily)
+    : m_state(state),
+      m_prompter(prompter),
+      m_dispatcher(dispatcher),
+      m_musicFamily(std::move(musicFontFamily)),
+      m_icons(state.shell.AppFolder),
+      m_mirror(state.commands, [this](const QString& key) { return m_icons.Icon(key); }) {
+    m_timer3.setInterval(2000);
+    connect(&m_timer3, &QTimer::timeout, this, [this] {
+        if (m_shell) {
+            m_shell->TimerInterval3Tick();
+        }
+    });
+    connect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
+}
+
+ShellWindows::~ShellWindows() {
+    delete m_splash.data();
+    delete m_frame.data();
+}
+
+// --- start-up ---------------------------------------------------------------------------
+
+void ShellWindows::CreateFrame() {
+    ApplyFrameInitialState(m_state.commands);
+    m_frame = new FrameWindow(m_state.commands, m_dispatcher, m_mirror);
+    if (m_state.shell.AuthorMode && m_shell) {
+        m_shell->ShowAuthorToggle();
+    }
+    m_frame->onQueryClose = [this] { return !m_shell || m_shell->FormQueryUnload(); };
+    m_frame->onClose = [this] {
+        if (m_shell && m_score) {
+            m_shell->FormUnload();
+        }
+    };
+    m_frame->onClientResized = [this] {
+        // The frame is maximised; when the screen hands it another size the children keep
+        // filling it.
+        if (!m_placed) {
+            return;
+        }
+        int width = 0;
+        int height = 0;
+        FrameTwips(width, height);
+        m_layout.Resize(width, height);
+        ApplyLayout();
+    };
+}
+
+void ShellWindows::ShowSplash() {
+    m_splash = new SplashWindow(m_musicFamily);
+    m_splash->ShowAndPaint();
+}
+
+void ShellWindows::WaitSplash() {
+    if (m_splash) {
+        m_splash->WaitShown(2000);
+    }
+}
+
+void ShellWindows::CreateScoreWindow() {
+    editor::view::ScoreViewSettings settings;
+    settings.appFolder = m_state.shell.AppFolder;
+    settings.keyNameLanguage = m_state.settings.KeyNameLanguage;
+    settings.prompter = &m_prompter;
+    m_score = new ScoreWindow(m_state.score, m_state.commands, m_mirror, m_icons, settings,
+                              m_frame->ClientArea());
+    m_score->hide();
+    m_score->onToolbarClick = [this](const QString& key) {
+        if (m_shell) {
+            m_dispatcher.Guard([this, &key] { m_shell->ToolbarClick(key); });
+        }
+    };
+    m_score->onNoteEntry = [this](const QString& key) {
+        if (m_shell) {
+            m_dispatcher.Guard([this, &key] { m_shell->NoteEntryClick(key); });
+        }
+    };
+}
+
+void ShellWindows::ShowFrame() {
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        m_frame->setGeometry(screen->availableGeometry());
+    }
+    m_frame->showMaximized();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ShellWindows::CloseSplash() {
+    if (m_splash) {
+        m_splash->close();
+        m_splash->deleteLater();
+    }
+}
+
+void ShellWindows::LoadScoreWindow() {
+    if (m_shell && m_shell->FormLoad() && m_score) {
+        m_score->show();
+    }
+}
+
+void ShellWindows::ShowBrowser() {
+    if (m_browser) {
+        m_browser->show();
+        m_browser->repaint();
+    }
+}
+
+void ShellWindows::ProcessEvents() {
+    QApplication::processEvents();
+}
+
+void ShellWindows::UnloadFrame() {
+    if (m_frame) {
+        m_frame->CloseWithoutAsking();
+        m_frame->deleteLater();
+    }
+}
+
+// --- the score window's own steps ---------------------------------------------------------
+
+void ShellWindows::FrameTwips(int& width, int& height) const {
+    const QWidget* client = m_frame->ClientArea();
+    // The frame's outer size: the children leave 200 and 900 twips for borders and menus.
+    width = client->width() * kTwipsPerPixel + 200;
+    height = client->height() * kTwipsPerPixel + 900;
+}
+
+void ShellWindows::PlaceScoreWindow() {
+    int width = 0;
+    int height = 0;
+    FrameTwips(width, height);
+    // 5000 twips, or more when the controls of the score window need it.
+    const int scoreHeight =
+        std::max(kScoreWindowHeightTwips, m_score->NaturalHeight() * kTwipsPerPixel);
+    m_layout.Place(width, height, scoreHeight);
+    m_layout.SetBrowserOnTop(m_state.layout.BrowserOnTop);
+    m_placed = true;
+    ApplyLayout();
+}
+
+void ShellWindows::ApplyLayout() {
+    const auto apply = [](QWidget* widget, const TwipsRect& r) {
+        if (widget) {
+            widget->setGeometry(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel,
+                                r.width / kTwipsPerPixel, r.height / kTwipsPerPixel);
+        }
+    };
+    apply(m_score, m_layout.Score());
+    apply(m_browser, m_layout.Browser());
+}
+
+void ShellWindows::BuildToolbar() {
+    m_score->BuildToolbar();
+}
+
+void ShellWindows::HideAnswerPane() {
+    m_score->ScorePanel()->SetAnswerCanvasVisible(false);
+}
+
+void ShellWindows::SizeScorePanes() {
+    m_score->ScorePanel()->FormResize();
+}
+
+void ShellWindows::DrawStaves() {
+    m_score->ScorePanel()->DrawStaves();
+}
+
+void ShellWindows::SetTemplateFonts() {
+    // The score panel draws notes, score symbols and braces in the music font it loaded;
+    // what remains is to say so when that font could not be loaded.
+    if (!m_score->ScorePanel()->MusicFontLoaded()) {
+        m_prompter.Show(QStringLiteral("Music font not found: ") + m_state.shell.AppFolder +
+                        QStringLiteral("bravura.otf"));
+    }
+}
+
+void ShellWindows::CreateBrowser(const QString& startingAddress) {
+    m_browser = new BrowserWindow(m_frame->ClientArea());
+    m_browser->SetStartingAddress(startingAddress);
+    m_browser->hide();
+    ApplyLayout();
+}
+
+void ShellWindows::UnloadScoreWindow() {
+    if (m_score) {
+        m_score->hide();
+        m_score->deleteLater();
+        m_score.clear();
+    }
+}
+
+void ShellWindows::BarVisible(ScoreBar bar, bool visible, int heightTwips) {
+    if (!m_score) {
+        return;
+    }
+    m_score->SetBarVisible(bar == ScoreBar::Toolbar, visible);
+    m_layout.BarVisible(visible, heightTwips);
+    ApplyLayout();
+}
+
+void ShellWindows::BarVisible2(bool visible) {
+    if (m_browser) {
+        m_browser->SetToolbarVisible(visible);
+    }
+}
+
+QString ShellWindows::FrameCaption() const {
+    return m_frame ? m_frame->windowTitle() : QString();
+}
+
+void ShellWindows::SetFrameCaption(const QString& caption) {
+    if (m_frame) {
+        m_frame->setWindowTitle(caption);
+    }
+}
+
+void ShellWindows::FocusMainCanvas() {
+    if (m_score) {
+        m_score->ScorePanel()->Canvas(0)->setFocus();
+    }
+}
+
+void ShellWindows::SetTimerInterval3(bool enabled) {
+    if (enabled) {
+        m_timer3.start();
+    } else {
+        m_timer3.stop();
+    }
+}
+
+void ShellWindows::UnloadOtherWindows() {
+    if (m_browser) {
+        m_browser->close();
+    }
+}
+
+void ShellWindows::CloseFrame() {
+    if (m_frame) {
+        m_frame->close();
+    }
+}
+
+void ShellWindows::EndProgram() {
+    m_ended = true;
+    m_timer3.stop();
+    if (m_frame) {
+        m_frame->CloseWithoutAsking();
+    }
+    QApplication::exit(0);
+}
+
+// --- activation ----------------------------------------------------------------------------
+
+void ShellWindows::ActivateScoreWindow() {
+    if (!m_shell || !m_score || m_activating || m_ended) {
+        return;
+    }
+    m_activating = true;
+    m_dispatcher.Guard([this] { m_shell->FormActivate(); });
+    m_activating = false;
+}
+
+void ShellWindows::FocusChanged(QWidget* old, QWidget* now) {
+    // The score window becomes active when the focus comes into it from another window of the
+    // frame (the content browser hands it over this way).
+    if (!m_score || !m_frame || old == nullptr || now == nullptr) {
+        return;
+    }
+    const bool nowInScore = m_score->isAncestorOf(now) || now == m_score;
+    const bool oldInScore = m_score->isAncestorOf(old) || old == m_score;
+    if (nowInScore && !oldInScore && m_frame->isAncestorOf(old)) {
+        ActivateScoreWindow();
+    }
+}
+
+}  // namespace quillane::app::view

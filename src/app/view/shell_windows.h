@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/command_dispatcher.h"
+#include "app/frame_layout.h"
+#include "app/program_state.h"
+#include "app/shell.h"
+#include "app/shell_view.h"
+#include "app/startup.h"
+#include "app/view/browser_window.h"
+#include "app/view/command_mirror.h"
+#include "app/view/frame_window.h"
+#include "app/view/score_window.h"
+#include "app/view/splash_window.h"
+#include "app/view/toolbar_icons.h"
+
+namespace quillane::app::view {
+
+// The program's windows: creates the frame, splash, score window and content browser in the
+// order of the start-up sequence, places them in twips, and carries out what the shell logic
+// asks of them. Construct it, then the Shell with it as its view, then call SetShell.
+class ShellWindows : public QObject, public IStartupHost, public IShellView {
+    Q_OBJECT
+public:
+    ShellWindows(ProgramState& state, core::IPrompter& prompter, CommandDispatcher& dispatcher,
+                 QString musicFontFamily);
+    ~ShellWindows() override;
+
+    void SetShell(Shell* shell) { m_shell = shell; }
+
+    FrameWindow* Frame() const { return m_frame; }
+    ScoreWindow* Score() const { return m_score; }
+    BrowserWindow* Browser() const { return m_browser; }
+    const FrameLayout& Layout() const { return m_layout; }
+
+    // The score window becomes active (start-up end, focus coming from another window).
+    void ActivateScoreWindow();
+
+    // IStartupHost
+    void CreateFrame() override;
+    void ShowSplash() override;
+    void WaitSplash() override;
+    void CreateScoreWindow() override;
+    void ShowFrame() override;
+    void CloseSplash() override;
+    void LoadScoreWindow() override;
+    void ShowBrowser() override;
+    void ProcessEvents() override;
+    void UnloadFrame() override;
+
+    // IShellView
+    void PlaceScoreWindow() override;
+    void BuildToolbar() override;
+    void HideAnswerPane() override;
+    void SizeScorePanes() override;
+    void DrawStaves() override;
+    void SetTemplateFonts() override;
+    void CreateBrowser(const QString& startingAddress) override;
+    void UnloadScoreWindow() override;
+    void BarVisible(ScoreBar bar, bool visible, int heightTwips) override;
+    void BarVisible2(bool visible) override;
+    QString FrameCaption() const override;
+    void SetFrameCaption(const QString& caption) override;
+    void FocusMainCanvas() override;
+    void SetTimerInterval3(bool enabled) override;
+    void UnloadOtherWindows() override;
+    void CloseFrame() override;
+    void EndProgram() override;
+
+private:
+    void ApplyLayout();
+    void FrameTwips(int& width, int& height) const;
+    void FocusChanged(QWidget* old, QWidget* now);
+
+    ProgramState& m_state;
+    core::IPrompter& m_prompter;
+    CommandDispatcher& m_dispatcher;
+    QString m_musicFamily;
+    Shell* m_shell = nullptr;
+    ToolbarIcons m_icons;
+    CommandMirror m_mirror;
+    FrameLayout m_layout;
+    QPointer<FrameWindow> m_frame;
+    QPointer<ScoreWindow> m_score;
+    QPointer<BrowserWindow> m_browser;
+    QPointer<SplashWindow> m_splash;
+    QTimer m_timer3;
+    bool m_placed = false;
+    bool m_activating = false;
+    bool m_ended = false;
+};
+
+}  // namespace quillane::app::view
