@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "document/coordinates.h"
 #include "editor/view/indicator_strip.h"
 #include "editor/view/score_glyphs.h"
 
@@ -177,8 +178,40 @@ TEST_F(ScoreViewTest, NotesTheirLedgerLinesAndChordBoxesAreDrawnFromTheScore) {
     const int box = score.Chords.Add();
     score.Chords.Find(box)->Left = document::ChordBoxLeftOfSlot(2);
     score.Chords.Find(box)->Caption = QStringLiteral("Click");
+    // Around it: C4 on the treble staff (one ledger line below it), a dotted half on the D5
+    // line with its dot 4 px higher, and a sharp before a stem-down quarter.
+    const auto add = [&](const char* caption, float left, float centreY) {
+        const int i = score.Notes.Add();
+        document::Element* e = score.Notes.Find(i);
+        e->Caption = QString::fromLatin1(caption);
+        e->Tag = QStringLiteral("U4");
+        e->Left = left;
+        e->Top = centreY - 34;
+        return i;
+    };
+    const auto attach = [&](const char* caption, int noteIndex, float left, float top) {
+        const int i = score.Symbols.Add();
+        document::Element* e = score.Symbols.Find(i);
+        e->Caption = QString::fromLatin1(caption);
+        e->Tag = QString::number(noteIndex);
+        e->Left = left;
+        e->Top = top;
+    };
+    add("w", document::NoteLeftOfSlot(3), document::TrebleStaffY(11));
+    const int dotted = add("h", document::NoteLeftOfSlot(4), document::TrebleStaffY(19));
+    attach(".", dotted, document::NoteLeftOfSlot(4) + 9, document::TrebleStaffY(19) - 34 - 4);
+    const int sharp = add("Q", document::NoteLeftOfSlot(5), document::BassStaffY(7));
+    attach("#", sharp, 60 + 50 * 5, document::BassStaffY(7) - 34);
+    const int seven = score.Chords.Add();
+    score.Chords.Find(seven)->Left = document::ChordBoxLeftOfSlot(5);
+    score.Chords.Find(seven)->Caption = QStringLiteral("Ⅴ７");
     view->Refresh();
     const QImage image = Render(0);
+    if (qEnvironmentVariableIsSet("QUILLANE_SHOT_DIR")) {
+        image.save(qEnvironmentVariable("QUILLANE_SHOT_DIR") + "/score_view_elements.png");
+    }
+    EXPECT_TRUE(Dark(image, 222, 110));  // the C4 ledger line
+    EXPECT_FALSE(Dark(image, 222, 118));
 
     for (int y : {150, 142, 134}) {
         EXPECT_TRUE(Dark(image, 172, y)) << y;
