@@ -10,53 +10,8 @@ namespace quillane::editor {
 namespace {
 
 using document::Element;
-
-struct PlacedMember {
-    int pitch;
-    bool bassStaff;
-    int32_t colour;
-    float storedTop;
-    QString chordCode;
-};
-
-class FakeHost : public IChordBoxHost {
-public:
-    int Mode() const override { return mode; }
-    bool KeyboardNoteInProgress() const override { return keyboardNote; }
-    void ClearSelection(bool all) override {
-        ++clearSelections;
-        if (all && score != nullptr) {
-            for (const int i : score->Chords.Indices()) {
-                score->Chords.Find(i)->BackColor = document::kChordBoxBackColour;
-            }
-        }
-    }
-    int SelectedSlot() const override { return selectedSlot; }
-    void SetSelectedSlot(int slot) override { selectedSlot = slot; }
-    void FocusMainCanvas() override {}
-    void MarkModified() override { modified = true; }
-    void CloseSidePanel() override { ++sidePanelCloses; }
-    void ClearChordMembers() override { placed.clear(); }
-    void PlaceChordMember(int pitch, bool bassStaff, int32_t colour, float storedTop,
-                          const QString& chordCode) override {
-        placed.push_back({pitch, bassStaff, colour, storedTop, chordCode});
-    }
-    QString RunChordDialog(const QString& digit) override {
-        dialogDigits.push_back(digit);
-        return dialogResult;
-    }
-
-    document::Score* score = nullptr;
-    int mode = 2;
-    bool keyboardNote = false;
-    int selectedSlot = 0;
-    bool modified = false;
-    int clearSelections = 0;
-    int sidePanelCloses = 0;
-    std::vector<PlacedMember> placed;
-    QStringList dialogDigits;
-    QString dialogResult;
-};
+using testing::FakeHost;
+using testing::PlacedMember;
 
 class FakeHintPanel : public IHintPanel {
 public:

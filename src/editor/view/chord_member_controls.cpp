@@ -1,0 +1,214 @@
+#include "editor/view/chord_member_controls.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace quillane::editor::view {
+
+namespace {
+
+// 0x00BBGGRR as a colour.
+QColor ColourOf(int32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QString Background(int32_t bgr) {
+    return QStringLiteral("background-color: %1; border: 1px solid gray;")
+        .arg(ColourOf(bgr).name());
+}
+
+QFont BoldFont(double points) {
+    QFont font;
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+const char* const kCaptions[] = {"W", "S", "A", "T", "B"};
+const char* const kTips[] = {"全体", "ｿﾌﾟﾗﾉ", "ｱﾙﾄ", "ﾃﾉｰﾙ", "ﾊﾞｽ"};
+
+}  // namespace
+
+ChordMemberControls::ChordMemberControls(ChordBoxes& boxes, QWidget* memberCanvas,
+                                         QWidget* linkParent, QObject* parent)
+    : QObject(parent), m_boxes(boxes) {
+    for (int i = 0; i < 5; ++i) {
+        auto* button = new QLabel(QString::fromLatin1(kCaptions[i]), memberCanvas);
+        button->setObjectName(QStringLiteral("lblChordBuild(%1)").arg(i));
+        button->setToolTip(QString::fromUtf8(kTips[i]));
+        button->setAlignment(Qt::AlignCenter);
+        button->setGeometry(8 + 16 * i, 216, 15, 15);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        m_buttons[static_cast<size_t>(i)] = button;
+        PaintButton(i, false);
+    }
+    m_degree = new QLabel(memberCanvas);
+    m_degree->setObjectName(QStringLiteral("lblChordName(0)"));
+    m_degree->setGeometry(100, 216, 69, 17);
+    m_degree->setAlignment(Qt::AlignCenter);
+    m_degree->setFont(BoldFont(11.25));
+    m_letter = new QLabel(memberCanvas);
+    m_letter->setObjectName(QStringLiteral("lblChordName(1)"));
+    m_letter->setGeometry(96, 24, 69, 17);
+    m_letter->setAlignment(Qt::AlignCenter);
+    m_letter->setFont(BoldFont(9.75));
+    m_error = new QLabel(QStringLiteral("課題に一致する音がありません"), memberCanvas);
+    m_error->setObjectName(QStringLiteral("lblSelChordErr"));
+    QFont small;
+    small.setPointSizeF(8.25);
+    m_error->setFont(small);
+    m_error->setStyleSheet(QStringLiteral("color: red;"));
+    m_error->move(8, 5);
+    m_error->adjustSize();
+    m_error->hide();
+
+    m_link = new QLabel(QStringLiteral("Open"), linkParent);
+    m_link->setObjectName(QStringLiteral("lblChordOpen"));
+    m_link->setAlignment(Qt::AlignCenter);
+    m_link->setGeometry(4, 228, 44, 16);
+    m_link->setMouseTracking(true);
+    m_link->installEventFilter(this);
+    m_link->setStyleSheet(QStringLiteral(
+        "color: rgb(150,150,150); border: 1px solid rgb(150,150,150); border-radius: 6px;"));
+    m_link->hide();
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(ChordWindowSlider::kIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &ChordMemberControls::Step);
+
+    std::function<void()> previous = m_boxes.Changed;
+    m_boxes.Changed = [this, previous] {
+        if (previous) {
+            previous();
+        }
+        Sync();
+    };
+    m_boxes.RequestWindow = [this](bool open) { Slide(open); };
+    Sync();
+}
+
+void ChordMemberControls::SetLinkVisible(bool visible) {
+    m_link->setVisible(visible);
+    if (visible) {
+        m_link->raise();
+    }
+}
+
+void ChordMemberControls::PaintButton(int index, bool hover) {
+    const int32_t colour = hover ? kMemberButtonHoverColour
+                           : m_boxes.Window().chosenButton == index ? kSelectedChordBoxColour
+                                                                     : kMemberButtonColour;
+    m_buttons[static_cast<size_t>(index)]->setStyleSheet(Background(colour));
+}
+
+void ChordMemberControls::Sync() {
+    const ChordMemberWindowState& w = m_boxes.Window();
+    for (int i = 0; i < 5; ++i) {
+        PaintButton(i, m_buttons[static_cast<size_t>(i)]->underMouse());
+    }
+    m_degree->setText(w.degreeName);
+    m_letter->setText(w.letterName);
+    m_error->setVisible(w.errorShown);
+}
+
+bool ChordMemberControls::Sliding() const { return m_timer->isActive(); }
+
+void ChordMemberControls::ClickLink() { Slide(m_slider.LinkCaption() == QLatin1String("Open")); }
+
+void ChordMemberControls::Slide(bool open) {
+    m_slider.Start(open);
+    if (m_slider.Running()) {
+        m_timer->start();
+    } else {
+        m_timer->stop();
+    }
+}
+
+void ChordMemberControls::CloseNow() {
+    m_timer->stop();
+    m_slider = ChordWindowSlider();
+    if (SetViewportLeft) {
+        SetViewportLeft(0);
+    }
+    m_boxes.Window().open = false;
+    m_link->setText(m_slider.LinkCaption());
+    if (WindowSlid) {
+        WindowSlid(false);
+    }
+}
+
+void ChordMemberControls::Step() {
+    const bool more = m_slider.Tick();
+    if (SetViewportLeft) {
+        SetViewportLeft(m_slider.Left());
+    }
+    if (more) {
+        return;
+    }
+    m_timer->stop();
+    const bool open = m_slider.Opening();
+    m_boxes.Window().open = open;
+    m_link->setText(m_slider.LinkCaption());
+    if (WindowSlid) {
+        WindowSlid(open);
+    }
+}
+
+bool ChordMemberControls::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == m_link) {
+        if (type == QEvent::Enter) {
+            m_link->setStyleSheet(QStringLiteral(
+                "color: blue; text-decoration: underline; border: 1px solid rgb(150,150,150);"
+                " border-radius: 6px;"));
+        } else if (type == QEvent::Leave) {
+            m_link->setStyleSheet(QStringLiteral(
+                "color: rgb(150,150,150); border: 1px solid rgb(150,150,150);"
+                " border-radius: 6px;"));
+        } else if (type == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            ClickLink();
+            return true;
+        }
+        return false;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (watched != m_buttons[static_cast<size_t>(i)]) {
+            continue;
+        }
+        if (type == QEvent::Enter || type == QEvent::Leave) {
+            PaintButton(i, type == QEvent::Enter);
+        } else if (type == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_boxes.ClickMemberButton(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+SimpleHintPanel::SimpleHintPanel(QWidget* parent) : QLabel(parent) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    setMargin(6);
+    setStyleSheet(QStringLiteral("background-color: #ffffe8; border: 1px solid gray;"));
+    hide();
+}
+
+void SimpleHintPanel::Close() {
+    m_kind.clear();
+    clear();
+    hide();
+}
+
+void SimpleHintPanel::Show(const QString& text, const QString& kind) {
+    m_kind = kind;
+    setText(text);
+    show();
+    raise();
+}
+
+}  // namespace quillane::editor::view
