@@ -272,6 +272,11 @@ TEST_F(ScoreViewTest, InputIsReportedInCanvasPixelsWithTheElementUnderThePointer
     EXPECT_TRUE(view->NoteNamePanel()->isVisible());
     EXPECT_EQ(view->NoteNamePanel()->text(), QStringLiteral("G"));
     EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);
+    if (qEnvironmentVariableIsSet("QUILLANE_SHOT_DIR")) {
+        view->SetPlayBarVisible(0, true);
+        view->CalcIndicator(2, 4);
+        view->grab().save(qEnvironmentVariable("QUILLANE_SHOT_DIR") + "/score_view_panel.png");
+    }
 
     // Focus given to a viewport goes to the main canvas, whose keys are reported.
     ASSERT_EQ(view->Viewport(0)->focusProxy(), canvas);
