@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
 #include "document/settings_record.h"
+#include "editor/author_login.h"
 #include "editor/view/score_glyphs.h"
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
@@ -20,6 +21,16 @@
 using namespace quillane;
 
 int main(int argc, char* argv[]) {
+    // --set-author-password: store the author password reference and end, without a window.
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--set-author-password") {
+            QCoreApplication core(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Quillane"));
+            return editor::SetAuthorPasswordInteractively(editor::AuthorPasswordStore(), stdin,
+                                                          stdout);
+        }
+    }
+
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillane"));
 
