@@ -24,6 +24,21 @@ void Record(std::vector<int16_t>* list, V... values) {
     }
 }
 
+// |a - b| mod 12 for note numbers, by table for the usual range.
+struct IntervalClasses {
+    std::array<int8_t, 256> table{};
+    constexpr IntervalClasses() {
+        for (int i = 0; i < 256; ++i) {
+            table[static_cast<size_t>(i)] = static_cast<int8_t>(i % 12);
+        }
+    }
+};
+constexpr IntervalClasses kIntervalClasses;
+inline int IntervalClass(int a, int b) {
+    const int d = a > b ? a - b : b - a;
+    return d < 256 ? kIntervalClasses.table[static_cast<size_t>(d)] : d % 12;
+}
+
 // The voice pairs x < y in the order the pair rules visit them.
 constexpr int kPairs[6][2] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
 
@@ -38,6 +53,9 @@ RuleEngine::RuleEngine(const RuleCatalogue& catalogue, const ExerciseSettings& s
     // moved three fifths, so that degree 0 is the tonic of either mode.
     const int d = settings.keySignature + (settings.minor ? 3 : 0);
     m_degreeOffset = core::ModSigned(5 * d, 12);
+    for (int n = 0; n < kNoteTableSize; ++n) {
+        m_degreeOf[static_cast<size_t>(n)] = static_cast<int8_t>(ModTwelve(n + m_degreeOffset));
+    }
     for (int slot : settings.halfCadenceSlots) {
         if (slot >= 0 && slot < static_cast<int>(m_halfCadences.size())) {
             m_halfCadences.set(static_cast<size_t>(slot));
@@ -193,13 +211,13 @@ int RuleEngine::ContextRules(const ChordTables& t, int k, OmissionState& state,
         count = -1;
     }
 
-    // Degree pitch classes of chord k and how often each appears in the upper voices.
+    // Degree pitch classes of chord k, and which of them the upper voices hold.
     int cDeg[5];
-    int upperCount[12] = {};
+    unsigned upperMask = 0;
     for (int v = 1; v <= 4; ++v) {
         cDeg[v] = DegreeClass(C[static_cast<size_t>(v)]);
         if (v >= 2) {
-            ++upperCount[cDeg[v]];
+            upperMask |= 1U << cDeg[v];
         }
     }
 
@@ -210,7 +228,7 @@ int RuleEngine::ContextRules(const ChordTables& t, int k, OmissionState& state,
         const int tone = cc.notes[static_cast<size_t>(i)];
         const int f = cc.toneFunction[static_cast<size_t>(tone)];
         bool rememberThis = false;
-        if (upperCount[tone] == 0) {
+        if (((upperMask >> tone) & 1U) == 0) {
             bool allowed = true;
             switch (cc.group) {
                 case Degree::I:
@@ -280,19 +298,20 @@ int RuleEngine::ContextRules(const ChordTables& t, int k, OmissionState& state,
     // 2. A dominant seventh with its root in an upper voice before VI.
     int pDeg[5] = {};
     if (k >= 2) {
-        int pUpperCount[12] = {};
+        unsigned pUpperMask = 0;
         for (int v = 1; v <= 4; ++v) {
             pDeg[v] = DegreeClass(P[static_cast<size_t>(v)]);
             if (v >= 2) {
-                ++pUpperCount[pDeg[v]];
+                pUpperMask |= 1U << pDeg[v];
             }
         }
+        const bool seventhBeforeVi =
+            pc.group == Degree::V && pc.caption == CaptionId::V7 && cc.caption == CaptionId::VI;
         bool latch = false;
-        for (int i = 0; i < pc.noteCount; ++i) {
+        for (int i = 0; seventhBeforeVi && i < pc.noteCount; ++i) {
             const int tone = pc.notes[static_cast<size_t>(i)];
-            const int f = pc.toneFunction[static_cast<size_t>(tone)];
-            if (pUpperCount[tone] > 0 && pc.group == Degree::V && cc.caption == CaptionId::VI &&
-                pc.caption == CaptionId::V7 && f == 1) {
+            if (((pUpperMask >> tone) & 1U) != 0 &&
+                pc.toneFunction[static_cast<size_t>(tone)] == 1) {
                 latch = true;
             }
             if (latch) {
@@ -335,52 +354,36 @@ int RuleEngine::ContextRules(const ChordTables& t, int k, OmissionState& state,
         ++count;
     };
 
-    // 1. to 4. Consecutive unisons, octaves and fifths, pair by pair in the rules' order.
-    bool unisonOrOctave[6];
-    bool octave[6];
-    bool fifth[6];
+    // 1. to 4. Consecutive unisons, octaves and fifths. Each list receives its pairs in the
+    // rules' pair order; one pass serves all three lists.
+    int sequenceException = -1;  // VI - II after V may keep a fifth between bass and alto
     for (int p = 0; p < 6; ++p) {
-        const int x = kPairs[p][0];
-        const int y = kPairs[p][1];
-        const int interval = std::abs(P[static_cast<size_t>(x)] - P[static_cast<size_t>(y)]) % 12;
-        unisonOrOctave[p] = interval == 0;
-        octave[p] = interval == 0 && P[static_cast<size_t>(x)] != P[static_cast<size_t>(y)];
-        fifth[p] = interval == 6 || interval == 7;
-    }
-    for (int p = 0; p < 6; ++p) {
-        const int x = kPairs[p][0];
-        const int y = kPairs[p][1];
-        if (!unisonOrOctave[p] || delta[x] == 0 || delta[y] == 0)
+        const size_t x = static_cast<size_t>(kPairs[p][0]);
+        const size_t y = static_cast<size_t>(kPairs[p][1]);
+        if (delta[x] == 0 || delta[y] == 0) {
             continue;
-        const int cx = C[static_cast<size_t>(x)];
-        const int cy = C[static_cast<size_t>(y)];
-        const bool wasUnison = P[static_cast<size_t>(x)] == P[static_cast<size_t>(y)];
-        if ((wasUnison && std::abs(cx - cy) % 12 == 0) || (!wasUnison && cx == cy)) {
-            recordPair(&Findings::UnisonFindings, x, y);
         }
-    }
-    for (int p = 0; p < 6; ++p) {
-        const int x = kPairs[p][0];
-        const int y = kPairs[p][1];
-        if (octave[p] && delta[x] != 0 && delta[y] != 0 &&
-            std::abs(C[static_cast<size_t>(x)] - C[static_cast<size_t>(y)]) % 12 == 0) {
-            recordPair(&Findings::OctaveFindings, x, y);
-        }
-    }
-    {
-        // VI - II after V may keep a fifth between bass and alto.
-        const bool sequenceException = k >= 3 && ChordAt(t, k - 2).group == Degree::V &&
-                                       pc.caption == CaptionId::VI && cc.caption == CaptionId::II;
-        for (int p = 0; p < 6; ++p) {
-            const int x = kPairs[p][0];
-            const int y = kPairs[p][1];
-            if (!fifth[p] || delta[x] == 0 || delta[y] == 0)
-                continue;
-            if (std::abs(C[static_cast<size_t>(x)] - C[static_cast<size_t>(y)]) % 12 != 7)
-                continue;
-            if (x == 1 && y == 3 && sequenceException)
-                continue;
-            recordPair(&Findings::FifthFindings, x, y);
+        const int before = IntervalClass(P[x], P[y]);
+        if (before == 0) {
+            const int after = IntervalClass(C[x], C[y]);
+            const bool wasUnison = P[x] == P[y];
+            if ((wasUnison && after == 0) || (!wasUnison && C[x] == C[y])) {
+                recordPair(&Findings::UnisonFindings, kPairs[p][0], kPairs[p][1]);
+            }
+            if (!wasUnison && after == 0) {
+                recordPair(&Findings::OctaveFindings, kPairs[p][0], kPairs[p][1]);
+            }
+        } else if ((before == 6 || before == 7) && IntervalClass(C[x], C[y]) == 7) {
+            if (x == 1 && y == 3) {
+                if (sequenceException < 0) {
+                    sequenceException = k >= 3 && ChordAt(t, k - 2).group == Degree::V &&
+                                        pc.caption == CaptionId::VI && cc.caption == CaptionId::II;
+                }
+                if (sequenceException) {
+                    continue;
+                }
+            }
+            recordPair(&Findings::FifthFindings, kPairs[p][0], kPairs[p][1]);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <bitset>
 #include <cstdint>
 
@@ -28,7 +29,10 @@ public:
     RuleEngine(const RuleCatalogue& catalogue, const ExerciseSettings& settings);
 
     // Degree pitch class of note n: semitones above the tonic, 0..11.
-    int DegreeClass(int n) const { return ModTwelve(n + m_degreeOffset); }
+    int DegreeClass(int n) const {
+        return (n >= 0 && n < kNoteTableSize) ? m_degreeOf[static_cast<size_t>(n)]
+                                              : ModTwelve(n + m_degreeOffset);
+    }
 
     // Number 1..16 of the progression rule the step from chord k - 1 to chord k breaks
     // (the last that holds), 0 when none. 1 <= k <= N.
@@ -58,8 +62,11 @@ private:
                m_halfCadences[static_cast<size_t>(slot)];
     }
 
+    static constexpr int kNoteTableSize = 128;
+
     const RuleCatalogue& m_catalogue;
     int m_degreeOffset = 0;
+    std::array<int8_t, kNoteTableSize> m_degreeOf{};  // DegreeClass of every MIDI note
     bool m_minor = false;
     bool m_practice = false;
     int m_leapLimit = 7;

@@ -1,5 +1,6 @@
 #include "correction/extraction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/numeric.h"
@@ -195,20 +196,75 @@ void PaintFaultNotes(Score& score, const std::vector<int16_t>& notes) {
 
 namespace {
 
-// The slotCount of the main-canvas chord boxes, in slot order, with their box elements.
+// The slots of the main-canvas chord boxes, in slot order, with their box elements.
 struct ChordSlot {
     int slot = 0;
     int16_t box = 0;
 };
 std::vector<ChordSlot> MainChordSlots(const Score& score, int slotCount) {
+    // The first main-canvas box (element order) standing exactly in each slot, found in one
+    // pass over the boxes.
+    std::vector<int16_t> boxOfSlot(static_cast<size_t>(slotCount) + 1, 0);
+    for (int i : score.Chords.Indices()) {
+        const Element& box = *score.Chords.Find(i);
+        if (box.Canvas() != document::kMainCanvas) {
+            continue;
+        }
+        const double slot = (static_cast<double>(box.Left) - 60.0) / 50.0;
+        const int s = static_cast<int>(slot);
+        if (slot < 1 || slot > slotCount || s != slot ||
+            document::ChordBoxLeftOfSlot(s) != box.Left) {
+            continue;
+        }
+        if (boxOfSlot[static_cast<size_t>(s)] == 0) {
+            boxOfSlot[static_cast<size_t>(s)] = static_cast<int16_t>(i);
+        }
+    }
     std::vector<ChordSlot> out;
     for (int s = 1; s <= slotCount; ++s) {
-        if (const int16_t box = MainChordBoxAtSlot(score, s)) {
+        if (const int16_t box = boxOfSlot[static_cast<size_t>(s)]) {
             out.push_back({s, box});
         }
     }
     return out;
 }
+
+// Note numbers of the notes of a score, computed once per note. A note can be changed by an
+// accidental only when some accidental stands at its height or belongs to a note at its
+// height (its own or a unison partner's); every other note reads as its staff step in the
+// key, which spares the search through all symbols and notes for most notes.
+class PitchReader {
+public:
+    explicit PitchReader(const Score& score) : m_score(score) {
+        for (int i : score.Symbols.Indices()) {
+            const Element& sym = *score.Symbols.Find(i);
+            if (sym.IsFix() || sym.Caption == u".") {
+                continue;
+            }
+            m_affectedTops.push_back(sym.Top);
+            bool ok = false;
+            const int owner = sym.Tag.toInt(&ok);
+            if (const Element* note = ok ? score.Notes.Find(owner) : nullptr) {
+                m_affectedTops.push_back(note->Top);
+            }
+        }
+    }
+    int16_t Pitch(int noteIndex) const {
+        const Element* note = m_score.Notes.Find(noteIndex);
+        if (!note) {
+            return 0;
+        }
+        if (std::find(m_affectedTops.begin(), m_affectedTops.end(), note->Top) !=
+            m_affectedTops.end()) {
+            return document::PitchOfNote(m_score, noteIndex);
+        }
+        return m_score.Keys.KeyScale[static_cast<size_t>(document::StaffStepOfY(note->CentreY()))];
+    }
+
+private:
+    const Score& m_score;
+    std::vector<float> m_affectedTops;
+};
 
 void FillChordColumn(const Score& score, const std::vector<ChordSlot>& chords, ChordTables& t) {
     for (size_t k = 1; k <= chords.size(); ++k) {
@@ -229,6 +285,7 @@ ExtractionResult Failed(QString why) {
 ExtractionResult ExtractGiven(const Score& score, int slotCount, int beats) {
     const std::vector<ChordSlot> chords = MainChordSlots(score, slotCount);
     const bool bass = score.Exercise.IsBassExercise();
+    const PitchReader pitches(score);
     ExtractionResult r;
     r.tables.Reset(static_cast<int>(chords.size()));
     FillChordColumn(score, chords, r.tables);
@@ -241,7 +298,7 @@ ExtractionResult ExtractGiven(const Score& score, int slotCount, int beats) {
                 SlotOf(e) != chords[k - 1].slot) {
                 continue;
             }
-            const int16_t pitch = document::PitchOfNote(score, i);
+            const int16_t pitch = pitches.Pitch(i);
             if (best == 0 || (bass ? pitch < bestPitch : pitch > bestPitch)) {
                 best = static_cast<int16_t>(i);
                 bestPitch = pitch;
@@ -373,14 +430,15 @@ ExtractionResult ExtractChords(const Score& score, ExtractMode mode) {
         }
     }
 
-    // 3. Every note into the slotCount it sounds in; it must end within its measure and the score.
+    // 3. Every note into the slots it sounds in; it must end within its measure and the score.
+    const PitchReader pitches(score);
     std::vector<std::vector<SlotNote>> sounding(static_cast<size_t>(slotCount) + 1);
     for (int e = 1; e <= slotCount; ++e) {
         auto& starts = beginning[static_cast<size_t>(e)];
         const size_t used = std::min<size_t>(starts.size(), 4);
         for (size_t p = 0; p < used; ++p) {
             MainNote& n = starts[p];
-            n.pitch = document::PitchOfNote(score, n.element);
+            n.pitch = pitches.Pitch(n.element);
             if (n.pitch <= 0) {
                 continue;
             }
@@ -434,7 +492,7 @@ ExtractionResult ExtractChords(const Score& score, ExtractMode mode) {
         return r;
     }
 
-    // 7. Chords are the slotCount with a chord box of the main canvas; every box needs a symbol.
+    // 7. Chords are the slots with a chord box of the main canvas; every box needs a symbol.
     const std::vector<ChordSlot> chords = MainChordSlots(score, slotCount);
     int boxes = 0;
     for (int i : score.Chords.Indices()) {
