@@ -72,6 +72,15 @@ int ChordBoxes::FindChordBox(int slot) const {
     return 0;
 }
 
+int ChordBoxes::FirstChordBox() const {
+    for (const int i : m_score.Chords.Indices()) {
+        if (m_score.Chords.Find(i)->Canvas() == document::kMainCanvas) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 void ChordBoxes::SelectChordBox(int box) {
     if (m_host.Mode() == 3) {
         return;

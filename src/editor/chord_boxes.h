@@ -104,6 +104,8 @@ public:
 
     // The chord box on the main canvas in this slot (Left exactly 60 + 50 slot), 0 if none.
     int FindChordBox(int slot) const;
+    // The chord box of the main canvas created first (the lowest index), 0 if none.
+    int FirstChordBox() const;
     // Selects a chord box and refreshes the chord-member window. Nothing in the play mode;
     // beeps while a keyboard note is in progress.
     void SelectChordBox(int box);

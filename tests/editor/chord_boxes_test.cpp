@@ -91,6 +91,9 @@ TEST_F(ChordBoxesTest, FindChordBoxByExactLeft) {
     EXPECT_EQ(m_boxes.FindChordBox(5), 0);
     m_score.Chords.Find(3)->Left += 0.5F;
     EXPECT_EQ(m_boxes.FindChordBox(3), 0);
+    m_score.Chords.Find(1)->LinkItem = QStringLiteral("1");  // an answer canvas box
+    EXPECT_EQ(m_boxes.FindChordBox(1), 0);
+    EXPECT_EQ(m_boxes.FirstChordBox(), 2);
 }
 
 // A box without a chord symbol is selected but leaves the window as it was.
