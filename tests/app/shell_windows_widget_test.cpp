@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -44,8 +46,18 @@ int DarkPixels(const QImage& image, const QRect& rect) {
 TEST(ShellWindows, StartsTheFrameAndDrawsTheGrandStaffWhereTheGeometrySays) {
     App();
     QTemporaryDir config;
+    // An application folder without start exercises, so that the score starts empty.
+    QTemporaryDir appDir;
+    const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
+    ASSERT_TRUE(QDir(appDir.path()).mkpath("icons"));
+    for (const char* name : {"Message1.mgt", "Chord2.crd", "Hint.mgt", "bravura.otf"}) {
+        ASSERT_TRUE(QFile::copy(data.filePath(name), appDir.filePath(name))) << name;
+    }
+    for (const QString& name : QDir(data.filePath("icons")).entryList({"*.svg"}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(data.filePath("icons/" + name), appDir.filePath("icons/" + name)));
+    }
     ProgramState state;
-    state.shell.AppFolder = QStringLiteral(QUILLANE_APP_DATA_DIR "/");
+    state.shell.AppFolder = appDir.path() + '/';
     state.shell.SettingsPath = config.filePath("ZMRcontents.cfg");
     testing::FakePrompter prompter;
     playback::NoMidiDevice device;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "app/command_map.h"
 
@@ -20,6 +21,15 @@ FrameWindow::FrameWindow(core::CommandStateTable& commands, CommandDispatcher& d
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
     BuildMenus();
+    SuspendHiddenShortcuts();
+    // The table outlives the window: the listener checks that the window still exists.
+    m_mirror.AddListener(
+        [self = QPointer<FrameWindow>(this)](const QString& name, const core::CommandState&) {
+            const MenuEntry* entry = FindMenuEntry(name);
+            if (self && entry != nullptr && entry->kind == MenuEntry::Kind::Menu) {
+                self->SuspendHiddenShortcuts();
+            }
+        });
 }
 
 void FrameWindow::BuildMenus() {
@@ -49,8 +59,6 @@ void FrameWindow::BuildMenus() {
                 action->setCheckable(entry.checkable);
                 if (!entry.shortcut.isEmpty()) {
                     action->setShortcut(QKeySequence(entry.shortcut));
-                    // Shortcuts work anywhere in the frame, also while the browser has focus.
-                    action->setShortcutContext(Qt::ApplicationShortcut);
                 }
                 const QString name = entry.name;
                 connect(action, &QAction::triggered, this, [this, name] {
@@ -63,6 +71,23 @@ void FrameWindow::BuildMenus() {
                 break;
             }
         }
+    }
+}
+
+void FrameWindow::SuspendHiddenShortcuts() {
+    // An item of a hidden menu takes no shortcut: its keys go to the score instead (F8 is a
+    // note value outside the play mode, where the play menu is hidden).
+    for (const MenuEntry& entry : MenuEntries()) {
+        if (entry.kind != MenuEntry::Kind::Item || entry.shortcut.isEmpty()) {
+            continue;
+        }
+        bool reachable = true;
+        for (const MenuEntry* menu = FindMenuEntry(entry.parent); menu != nullptr;
+             menu = FindMenuEntry(menu->parent)) {
+            reachable = reachable && m_commands.IsVisible(menu->name);
+        }
+        QAction* action = m_actions.value(entry.name);
+        action->setShortcut(reachable ? QKeySequence(entry.shortcut) : QKeySequence());
     }
 }
 

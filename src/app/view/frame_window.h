@@ -41,6 +41,7 @@ protected:
 
 private:
     void BuildMenus();
+    void SuspendHiddenShortcuts();
 
     core::CommandStateTable& m_commands;
     CommandDispatcher& m_dispatcher;

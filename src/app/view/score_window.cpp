@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSlider>
 #include <QToolBar>
@@ -73,9 +74,13 @@ ScoreWindow::ScoreWindow(document::Score& score, core::CommandStateTable& comman
     m_scoreView->setObjectName(QStringLiteral("picZMR"));
 
     // Controls that are not toolbar actions follow the command table by their names.
-    m_mirror.AddListener([this](const QString& name, const core::CommandState& state) {
-        MirrorControl(name, state);
-    });
+    // The table outlives the window: the listener checks that the window still exists.
+    m_mirror.AddListener(
+        [self = QPointer<ScoreWindow>(this)](const QString& name, const core::CommandState& state) {
+            if (self) {
+                self->MirrorControl(name, state);
+            }
+        });
     LayOut();
 }
 
