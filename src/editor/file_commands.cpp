@@ -242,7 +242,9 @@ bool FileCommands::LoadHarmonyFile(const QString& path) {
                                      m_messages.Text(58) + QStringLiteral("\n") + path +
                                          QStringLiteral(": ") + read.error);
     }
-    if (m_context.ChordDefinitionCount / 2.0 < read.file.Exercise.ValidChordCount) {
+    const int definitions =
+        m_context.Catalogue ? m_context.Catalogue->Count() : m_context.ChordDefinitionCount;
+    if (definitions / 2.0 < read.file.Exercise.ValidChordCount) {
         return ReportLoadFailure(3, path, QString());
     }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/chord_catalogue.h"
 #include "core/command_state.h"
 #include "core/message_table.h"
 #include "core/prompter.h"
@@ -46,6 +47,9 @@ struct FileCommandsContext {
     QString AppFolder;        // data folder, with a trailing "/"
     QString DocumentsFolder;  // the user's documents folder (answers go below it)
     int ChordDefinitionCount = 0;
+    // When set, the catalogue's count is read at each load instead (it is loaded after the
+    // commands are built).
+    const core::ChordCatalogue* Catalogue = nullptr;
     document::SettingsRecord* Settings = nullptr;  // newest addresses
     QString* RunState = nullptr;
     // TimerInterval3 is armed: load failures are left for its report instead of shown.

@@ -86,6 +86,12 @@ void ShellWindows::CreateScoreWindow() {
             m_dispatcher.Guard([this, &key] { m_shell->NoteEntryClick(key); });
         }
     };
+    EditorFeature::Links links;
+    links.shell = [this] { return m_shell; };
+    links.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
+    links.focusMainCanvas = [this] { FocusMainCanvas(); };
+    m_editorFeature = std::make_unique<EditorFeature>(m_state, *m_score, m_prompter, m_dispatcher,
+                                                      std::move(links));
 }
 
 void ShellWindows::ShowFrame() {

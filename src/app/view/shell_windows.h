@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 #include "app/command_dispatcher.h"
 #include "app/frame_layout.h"
@@ -12,6 +13,7 @@
 #include "app/startup.h"
 #include "app/view/browser_window.h"
 #include "app/view/command_mirror.h"
+#include "app/view/editor_feature.h"
 #include "app/view/frame_window.h"
 #include "app/view/score_window.h"
 #include "app/view/splash_window.h"
@@ -87,6 +89,7 @@ private:
     QPointer<ScoreWindow> m_score;
     QPointer<BrowserWindow> m_browser;
     QPointer<SplashWindow> m_splash;
+    std::unique_ptr<EditorFeature> m_editorFeature;  // note editing and harmony files
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;

@@ -1,0 +1,93 @@
+#include "app/view/editor_feature.h"
+
+#include <QStandardPaths>
+
+#include "app/shell.h"
+
+namespace quillane::app::view {
+
+// What loading asks of the windows, answered by the score window and the shell.
+class EditorFeature::Host : public editor::IScoreWindowHost {
+public:
+    Host(ProgramState& state, ScoreWindow& window, Links links)
+        : m_state(state), m_window(window), m_links(std::move(links)) {}
+
+    bool DrawStaves(document::Score&, editor::IStatusBar*, core::IPrompter&) override {
+        return m_window.ScorePanel()->DrawStaves();
+    }
+    void SetFrameCaption(const QString& caption) override {
+        if (m_links.setFrameCaption) {
+            m_links.setFrameCaption(caption);
+        }
+    }
+    void EnterInputMode() override {
+        if (Shell* shell = m_links.shell ? m_links.shell() : nullptr) {
+            shell->EnterMode(2);
+        }
+    }
+    void BarAction(const QString& button) override {
+        if (Shell* shell = m_links.shell ? m_links.shell() : nullptr) {
+            shell->BarAction(button);
+        }
+    }
+    void FocusMainCanvas() override {
+        if (m_links.focusMainCanvas) {
+            m_links.focusMainCanvas();
+        }
+    }
+    bool AuthorMode() const override { return m_state.shell.AuthorMode; }
+    int HintCount() const override { return m_state.hints.Count(); }
+
+private:
+    ProgramState& m_state;
+    ScoreWindow& m_window;
+    Links m_links;
+};
+
+EditorFeature::EditorFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+                             CommandDispatcher& dispatcher, Links links)
+    : m_state(state), m_window(window) {
+    m_dialogs = std::make_unique<ui::QtFileDialogs>(&window);
+    m_host = std::make_unique<Host>(state, window, std::move(links));
+    m_editor =
+        std::make_unique<editor::NoteEditor>(state.score, state.editor, state.document.DirtyFlag,
+                                             prompter, state.commands, window.StatusBar());
+    m_accidentals = std::make_unique<editor::Accidentals>(*m_editor, &state.chords);
+
+    editor::FileCommandsContext context;
+    context.AppFolder = state.shell.AppFolder;
+    context.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    context.Catalogue = &state.chords;
+    context.Settings = &state.settings;
+    context.RunState = &state.shell.RunState;
+    context.TimerInterval3Enabled = &state.shell.TimerInterval3Enabled;
+    m_files = std::make_unique<editor::FileCommands>(
+        state.score, state.document, state.editor, *m_editor, *m_accidentals, state.messages,
+        prompter, *m_dialogs, state.commands, window.StatusBar(), *m_host, context);
+    m_mouse = std::make_unique<editor::view::ScoreMouse>(*window.ScorePanel(), *m_editor, prompter);
+    m_editor->Changed = [&window] { window.ScorePanel()->Refresh(); };
+
+    dispatcher.Register(QStringLiteral("mnuFileOpen"), [this] { m_files->OpenCommand(); });
+    dispatcher.Register(QStringLiteral("mnuFileSave"), [this] { m_files->SaveCommand(); });
+    dispatcher.Register(QStringLiteral("mnuFileSaveAs"), [this] { m_files->SaveAsCommand(); });
+    dispatcher.Register(QStringLiteral("mnuEditDelete"), [this] { m_editor->DeleteCommand(); });
+    dispatcher.Register(QStringLiteral("mnuEditReverse"), [this] { m_editor->ReverseCommand(); });
+    dispatcher.Register(QStringLiteral("mnuEditSharp"), [this] { m_accidentals->RaiseCommand(); });
+    dispatcher.Register(QStringLiteral("mnuEditFlat"), [this] { m_accidentals->LowerCommand(); });
+
+    state.hooks.LoadHarmonyFile = [this](const QString& path) {
+        return m_files->LoadHarmonyFile(path);
+    };
+    state.hooks.ReportDeferredLoadError = [this] { m_files->ReportDeferredLoadError(); };
+    state.hooks.SaveCheck = [this] { return m_files->SaveCheck(); };
+    state.hooks.FinishKeyboardNote = [this] { m_editor->CommitKeyboardNote(); };
+}
+
+EditorFeature::~EditorFeature() {
+    m_state.hooks.LoadHarmonyFile = nullptr;
+    m_state.hooks.ReportDeferredLoadError = nullptr;
+    m_state.hooks.SaveCheck = nullptr;
+    m_state.hooks.FinishKeyboardNote = nullptr;
+}
+
+}  // namespace quillane::app::view

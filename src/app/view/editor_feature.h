@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "app/command_dispatcher.h"
+#include "app/program_state.h"
+#include "app/view/score_window.h"
+#include "editor/accidentals.h"
+#include "editor/file_commands.h"
+#include "editor/note_editor.h"
+#include "editor/view/score_mouse.h"
+#include "ui/qt_file_dialogs.h"
+
+namespace quillane::app {
+class Shell;
+}
+
+namespace quillane::app::view {
+
+// Note editing and harmony files in the running program: the note editor, accidentals and
+// file commands over the program state, the mouse layer of the score view, the Qt file
+// dialogs, the commands Open, Save, Save As, Delete, Reverse, raise and lower, and the
+// start-up and shutdown hooks (loading, the deferred load report, the save question, the
+// keyboard note). Built once the score window exists.
+class EditorFeature {
+public:
+    struct Links {
+        std::function<Shell*()> shell;  // the shell, once it exists
+        std::function<void(const QString&)> setFrameCaption;
+        std::function<void()> focusMainCanvas;
+    };
+
+    EditorFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+                  CommandDispatcher& dispatcher, Links links);
+    ~EditorFeature();
+
+    editor::NoteEditor& Editor() { return *m_editor; }
+    editor::Accidentals& Accidentals() { return *m_accidentals; }
+    editor::FileCommands& Files() { return *m_files; }
+
+private:
+    class Host;
+
+    ProgramState& m_state;
+    ScoreWindow& m_window;
+    std::unique_ptr<ui::QtFileDialogs> m_dialogs;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<editor::NoteEditor> m_editor;
+    std::unique_ptr<editor::Accidentals> m_accidentals;
+    std::unique_ptr<editor::FileCommands> m_files;
+    std::unique_ptr<editor::view::ScoreMouse> m_mouse;
+};
+
+}  // namespace quillane::app::view
