@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressionCase{"IIToSixFour", {II, Is, I}, 2, 0},
         ProgressionCase{"II7ToVFirstInversion", {II7, Vf, I}, 2, 5},
         ProgressionCase{"II7FirstInversionToVf", {II7f, Vf, I}, 2, 5},
+        ProgressionCase{"II7ThirdInversionToVf", {26, Vf, I}, 2, 0},
         ProgressionCase{"IIToV", {II, V, I}, 2, 0}, ProgressionCase{"IVToVI", {IV, VI, I}, 2, 6},
         ProgressionCase{"IVSixFourToV", {IVs, V, I}, 2, 7},
         ProgressionCase{"IVSixFourToI", {IVs, I, I}, 2, 0},
@@ -151,6 +152,18 @@ TEST(MotionRules, HiddenOctavesNeedASopranoLeap) {
     Answer step;
     step.Chord(Is, G3, C4, G4, E5).Chord(V, D3, B3, G4, D5);
     EXPECT_TRUE(CheckOk(step).HiddenOctaveFindings.empty());
+}
+
+TEST(MotionRules, UnisonReachedBySimilarMotion) {
+    // Bass up a fourth and tenor up a semitone into a unison is the one exception.
+    Answer exempt;
+    exempt.Chord(I, C3, E3, C4, G4).Chord(IV, F3, F3, C4, A4);
+    EXPECT_TRUE(CheckOk(exempt).SimilarUnisonFindings.empty());
+
+    Answer tenorLeaps;
+    tenorLeaps.Chord(I, C3, D3, C4, G4).Chord(IV, F3, F3, C4, A4);
+    EXPECT_EQ(tenorLeaps.Notes(CheckOk(tenorLeaps).SimilarUnisonFindings),
+              (Refs{{1, kBass}, {1, kTenor}, {2, kBass}, {2, kTenor}}));
 }
 
 TEST(MotionRules, LeadingToneResolvesUpByStep) {
@@ -284,6 +297,14 @@ TEST(FaultCount, CountsRecordedCasesAndThreeUnrecordedConditions) {
     EXPECT_EQ(moved.NonEmpty(CheckOk(moved)), (std::map<std::string, std::vector<Ref>>{}));
     EXPECT_EQ(FaultCount(moved, 2, true), 1);
 
+    // C is held in the alto: once a common tone is kept, the E leaving the tenor is not
+    // counted. The two counted cases are the recorded fifths and hidden fifths.
+    Answer keptFirst;
+    keptFirst.Practice().Chord(I, C3, E3, C4, G4).Chord(VI, A2, A3, C4, E4);
+    const Findings kf = CheckOk(keptFirst);
+    EXPECT_EQ(kf.FifthFindings.size() / 4 + kf.HiddenFifthFindings.size() / 4, 2U);
+    EXPECT_EQ(FaultCount(keptFirst, 2, true), 2);
+
     // The final soprano leaps up a third to the root: one more unless practice.
     Answer finalLeap;
     finalLeap.Chord(IV, F3, C4, F4, A4).Chord(I, C3, E4, G4, C5);
@@ -310,6 +331,23 @@ TEST(FaultCount, WithdrawalStartsTheCountAtMinusOne) {
         .Chord(I, C3, E4, G4, C5);
     EXPECT_EQ(FaultCount(a, 3), 2);  // the omitted fifth (remembered) and G not held
     EXPECT_EQ(FaultCount(a, 4), -1);
+
+    // The answer generator asks again for chord N - 1 with the same state: the group was
+    // withdrawn once and is forgotten, so the count is that of a faultless chord.
+    const ChordTables t = a.Extract();
+    ExerciseSettings s;
+    s.vocabularySize = 9;
+    const RuleEngine engine(Rules(), s);
+    OmissionState state;
+    Findings f;
+    for (int k = 1; k <= 3; ++k) {
+        engine.ContextRules(t, k, state, &f);
+    }
+    ASSERT_EQ(f.OmissionFindings.size(), 4U);
+    EXPECT_EQ(engine.ContextRules(t, 4, state, &f), -1);
+    EXPECT_TRUE(f.OmissionFindings.empty());
+    EXPECT_EQ(engine.ContextRules(t, 4, state, &f), 0);
+    EXPECT_EQ(engine.ContextRules(t, 4, state, nullptr), 0);
 }
 
 }  // namespace

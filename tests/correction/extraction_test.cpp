@@ -205,6 +205,19 @@ TEST(Extraction, UnisonAtTheSamePlaceGivesTheLaterNoteTheHigherVoice) {
     EXPECT_EQ(r.tables.ChordElements[1][4], e[3]);
 }
 
+TEST(Extraction, UnisonWrittenApartInElementOrderStillGivesTheLaterNoteTheHigherVoice) {
+    Score s = Empty(1, 1);
+    const int bass = PlaceNote(s, 1, C3, false);
+    const int first = PlaceNote(s, 1, C4, false);
+    const int soprano = PlaceNote(s, 1, G4, true);
+    const int second = PlaceNote(s, 1, C4, false);
+    PlaceChordBox(s, 1, I);
+    const ExtractionResult r = ExtractChords(s, ExtractMode::Correct);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.tables.ChordElements[1],
+              (ChordRow{1, int16_t(bass), int16_t(first), int16_t(second), int16_t(soprano)}));
+}
+
 TEST(Extraction, VoiceDrawnAboveAHigherNote) {
     Score s = Empty(1, 1);
     // The A4 written low on the bass staff, the G3 high on the treble staff.
