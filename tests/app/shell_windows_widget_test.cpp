@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -71,7 +72,11 @@ TEST(ShellWindows, StartsTheFrameAndDrawsTheGrandStaffWhereTheGeometrySays) {
     windows.SetShell(&shell);
     shell.RegisterCommands();
 
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(RunStartup(state, windows, prompter, midi));
+    // The splash keeps the start-up for at least two seconds, however fast the rest is.
+    EXPECT_GE(clock.elapsed(), 2000);
     ASSERT_NE(windows.Score(), nullptr);
     ASSERT_NE(windows.Browser(), nullptr);
     // Only the MIDI warning: no message, catalogue, hint or font box.

@@ -10,8 +10,7 @@
 namespace quillane::app::view {
 
 SplashWindow::SplashWindow(const QString& musicFontFamily, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_musicFamily(musicFontFamily) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_musicFamily(musicFontFamily) {
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(480, 280);
     m_version = new QLabel(VersionText(), this);
@@ -39,14 +38,14 @@ void SplashWindow::ShowAndPaint() {
 }
 
 void SplashWindow::WaitShown(int minimumMs) {
-    const qint64 remaining = minimumMs - ShownMs();
-    if (remaining <= 0) {
-        return;
+    // A precise timer ends a local event loop: the window keeps painting while the time runs.
+    // (A coarse timer may fire a little early, hence the loop.)
+    for (qint64 remaining = minimumMs - ShownMs(); remaining > 0;
+         remaining = minimumMs - ShownMs()) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(remaining), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    // A timer ends a local event loop: the window keeps painting while the time runs.
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(remaining), &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void SplashWindow::paintEvent(QPaintEvent*) {
