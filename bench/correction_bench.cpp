@@ -30,15 +30,27 @@ const core::ChordCatalogue& Catalogue() {
     return catalogue;
 }
 
-// A plain note of C major (no accidental) on the bass or treble staff.
+// A note on the bass or treble staff, with a sharp when the key's step lies a semitone
+// below (keys without sharps in the signature only).
 void Place(document::Score& s, int slot, int pitch, bool treble) {
-    for (int e = treble ? 8 : 0; e <= (treble ? 23 : 16); ++e) {
-        if (s.Keys.KeyScale[static_cast<size_t>(e)] == pitch) {
-            document::Element& n = *s.Notes.Find(s.Notes.Add());
+    for (int raise = 0; raise <= 1; ++raise) {
+        for (int e = treble ? 8 : 0; e <= (treble ? 23 : 16); ++e) {
+            if (s.Keys.KeyScale[static_cast<size_t>(e)] != pitch - raise) {
+                continue;
+            }
+            const int index = s.Notes.Add();
+            document::Element& n = *s.Notes.Find(index);
             n.Left = document::NoteLeftOfSlot(slot);
             n.Top = (treble ? document::TrebleStaffY(e) : document::BassStaffY(e)) - n.Height / 2;
             n.Tag = QStringLiteral("U4");
             n.Caption = QStringLiteral("q");
+            if (raise) {
+                document::Element& sharp = *s.Symbols.Find(s.Symbols.Add());
+                sharp.Caption = QStringLiteral("#");
+                sharp.Tag = QString::number(index);
+                sharp.Left = n.Left - 12;
+                sharp.Top = n.Top;
+            }
             return;
         }
     }
@@ -46,23 +58,36 @@ void Place(document::Score& s, int slot, int pitch, bool treble) {
     std::exit(2);
 }
 
-// An answer of 80 measures in 4/4, one chord per beat: the cadence I IV V I, alternating
-// with If IV V I so that neighbouring bars do not repeat a chord, in four voices.
-document::Score Answer320() {
+// An answer of 80 measures in 4/4, one chord per beat, in four voices. In C major: the
+// cadence I IV V I, alternating with If IV V I so that neighbouring bars do not repeat a
+// chord. In A minor: i iv V i, the leading tone of every V written with a sharp.
+document::Score Answer320(bool minor) {
     document::Score s;
     s.Exercise.MeasureCount = 80;
     s.Exercise.BeatsPerMeasure = 4;
     s.Exercise.BeatUnit = 4;
     s.Exercise.BassExercise = -1;
     s.Exercise.ValidChordCount = 9;
+    s.Exercise.Minor = minor ? -1 : 0;
     s.Keys.Rebuild(0);
     struct Chord {
         int code, b, t, a, sop;
     };
-    const Chord bar[2][4] = {
+    const Chord major[2][4] = {
         {{1, 48, 64, 67, 72}, {3, 53, 65, 69, 72}, {4, 55, 62, 67, 71}, {1, 48, 64, 67, 72}},
         {{6, 52, 60, 67, 72}, {3, 53, 65, 69, 72}, {4, 55, 62, 67, 71}, {1, 48, 64, 67, 72}},
     };
+    const Chord aMinor[2][4] = {
+        {{1001, 45, 52, 57, 60},
+         {1003, 50, 53, 57, 62},
+         {1004, 52, 56, 59, 64},
+         {1001, 45, 52, 57, 60}},
+        {{1001, 45, 52, 57, 60},
+         {1003, 50, 53, 57, 62},
+         {1004, 52, 56, 59, 64},
+         {1001, 45, 52, 57, 60}},
+    };
+    const auto& bar = minor ? aMinor : major;
     for (int slot = 1; slot <= 320; ++slot) {
         const Chord& c = bar[((slot - 1) / 4) % 2][(slot - 1) % 4];
         Place(s, slot, c.b, false);
@@ -77,14 +102,17 @@ document::Score Answer320() {
 }
 
 struct Fixture {
-    document::Score score = Answer320();
+    explicit Fixture(bool minor) : score(Answer320(minor)) {}
+    document::Score score;
     RuleCatalogue rules{Catalogue()};
     ExerciseSettings settings = ExerciseSettings::FromRecord(score.Exercise);
     ChordTables tables = ExtractChords(score, ExtractMode::Correct).tables;
 };
 
-const Fixture& Shared() {
-    static const Fixture f;
+const Fixture& Shared(bool minor = false) {
+    static const Fixture major(false);
+    static const Fixture aMinor(true);
+    const Fixture& f = minor ? aMinor : major;
     if (f.tables.N() != 320) {
         std::fputs("the benchmark answer did not extract\n", stderr);
         std::exit(2);
@@ -110,8 +138,9 @@ void BM_Extraction320(benchmark::State& state) {
 }
 BENCHMARK(BM_Extraction320)->Unit(benchmark::kMillisecond);
 
+// state.range(0): 0 C major without accidentals, 1 A minor with a sharp in every bar.
 void BM_FullCorrection320(benchmark::State& state) {
-    const Fixture& f = Shared();
+    const Fixture& f = Shared(state.range(0) != 0);
     for (auto _ : state) {
         const ExtractionResult r = ExtractChords(f.score, ExtractMode::Correct);
         const CheckResult checks = RunChecks(f.rules, f.settings, r.tables);
@@ -119,7 +148,7 @@ void BM_FullCorrection320(benchmark::State& state) {
         benchmark::DoNotOptimize(v);
     }
 }
-BENCHMARK(BM_FullCorrection320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullCorrection320)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The answer generator's inner loop: counting only, nothing recorded.
 void BM_ContextRules(benchmark::State& state) {

@@ -35,7 +35,8 @@ public:
     }
 
     // Number 1..16 of the progression rule the step from chord k - 1 to chord k breaks
-    // (the last that holds), 0 when none. 1 <= k <= N.
+    // (the last that holds), 0 when none. 1 <= k <= N. Reads the chord codes of rows k - 1
+    // and k, and ChordSlots[k] for the half cadences, which name time slots.
     int ProgressionRule(const ChordTables& t, int k) const;
 
     // True when the bass of chord k has the degree pitch class its chord symbol asks for.
