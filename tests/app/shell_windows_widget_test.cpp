@@ -103,11 +103,30 @@ TEST(ShellWindows, StartsTheFrameAndDrawsTheGrandStaffWhereTheGeometrySays) {
     // The frame's menus mirror the command table.
     EXPECT_FALSE(windows.Frame()->Action("mnuFileSave")->isEnabled());
     EXPECT_FALSE(windows.Frame()->Action("mnuFileNew")->isVisible());
-    dispatcher.Run("mnuViewToolBarMain");
+    // Through the real menu item: hiding the toolbar moves the score panel up and gives the
+    // height to the browser.
+    const int browserHeight = windows.Browser()->height();
+    windows.Frame()->Action("mnuViewToolBarMain")->trigger();
     EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_FALSE(windows.Frame()->Action("mnuViewToolBarMain")->isChecked());
     EXPECT_EQ(windows.Score()->Indicator()->y(), 0);
-    dispatcher.Run("mnuViewToolBarMain");
+    EXPECT_EQ(windows.Browser()->height(), browserHeight + 650 / kTwipsPerPixel);
+    windows.Frame()->Action("mnuViewToolBarMain")->trigger();
+    EXPECT_TRUE(windows.Frame()->Action("mnuViewToolBarMain")->isChecked());
     EXPECT_EQ(windows.Score()->Indicator()->y(), ScoreWindow::kToolbarHeight);
+    EXPECT_EQ(windows.Browser()->height(), browserHeight);
+
+    // A toolbar toggle button: Qt's own toggle and the command agree, and the buttons that
+    // belong to free note choice appear and disappear with it.
+    QAction* choice = windows.Score()->ToolAction("Choice");
+    choice->trigger();
+    EXPECT_TRUE(choice->isChecked());
+    EXPECT_TRUE(windows.Frame()->Action("mnuSelectFreeNote")->isChecked());
+    EXPECT_TRUE(windows.Score()->ToolAction("Dot")->isVisible());
+    EXPECT_TRUE(windows.Score()->ToolAction("Note")->isVisible());
+    choice->trigger();
+    EXPECT_FALSE(choice->isChecked());
+    EXPECT_FALSE(windows.Score()->ToolAction("Dot")->isVisible());
 
     // A score of two 4/4 measures: clefs and bar lines appear.
     state.score.Exercise.MeasureCount = 2;
