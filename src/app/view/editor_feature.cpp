@@ -35,6 +35,21 @@ public:
             m_links.focusMainCanvas();
         }
     }
+    void CreateExercise() override {
+        if (m_links.createExercise) {
+            m_links.createExercise();
+        }
+    }
+    void ClearChordNames() override {
+        if (m_links.clearChordNames) {
+            m_links.clearChordNames();
+        }
+    }
+    void CloseChordMemberWindow() override {
+        if (m_links.closeChordMemberWindow) {
+            m_links.closeChordMemberWindow();
+        }
+    }
     bool AuthorMode() const override { return m_state.shell.AuthorMode; }
     int HintCount() const override { return m_state.hints.Count(); }
 

@@ -30,6 +30,11 @@ public:
         std::function<Shell*()> shell;  // the shell, once it exists
         std::function<void(const QString&)> setFrameCaption;
         std::function<void()> focusMainCanvas;
+        // The chord-box side: the create-exercise command the save question asks for, and
+        // resetting the chord names and the chord-member window when a file is shown.
+        std::function<void()> createExercise;
+        std::function<void()> clearChordNames;
+        std::function<void()> closeChordMemberWindow;
     };
 
     EditorFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,

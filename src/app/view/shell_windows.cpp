@@ -90,8 +90,31 @@ void ShellWindows::CreateScoreWindow() {
     links.shell = [this] { return m_shell; };
     links.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
     links.focusMainCanvas = [this] { FocusMainCanvas(); };
+    links.createExercise = [this] {
+        if (m_chordFeature) {
+            m_chordFeature->CreateExercise();
+        }
+    };
+    links.clearChordNames = [this] {
+        if (m_chordFeature) {
+            m_chordFeature->ClearChordNames();
+        }
+    };
+    links.closeChordMemberWindow = [this] {
+        if (m_chordFeature) {
+            m_chordFeature->CloseChordMemberWindow();
+        }
+    };
     m_editorFeature = std::make_unique<EditorFeature>(m_state, *m_score, m_prompter, m_dispatcher,
                                                       std::move(links));
+    ChordFeature::Links chordLinks;
+    chordLinks.shell = [this] { return m_shell; };
+    chordLinks.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
+    chordLinks.focusMainCanvas = [this] { FocusMainCanvas(); };
+    chordLinks.dialogParent = m_frame;
+    m_chordFeature = std::make_unique<ChordFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(),
+        m_editorFeature->Accidentals(), m_editorFeature->Files(), std::move(chordLinks));
 }
 
 void ShellWindows::ShowFrame() {

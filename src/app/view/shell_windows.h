@@ -12,6 +12,7 @@
 #include "app/shell_view.h"
 #include "app/startup.h"
 #include "app/view/browser_window.h"
+#include "app/view/chord_feature.h"
 #include "app/view/command_mirror.h"
 #include "app/view/editor_feature.h"
 #include "app/view/frame_window.h"
@@ -90,6 +91,7 @@ private:
     QPointer<BrowserWindow> m_browser;
     QPointer<SplashWindow> m_splash;
     std::unique_ptr<EditorFeature> m_editorFeature;  // note editing and harmony files
+    std::unique_ptr<ChordFeature> m_chordFeature;    // chord boxes and the author commands
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;

@@ -1,0 +1,221 @@
+#include "app/view/chord_feature.h"
+
+#include <QEvent>
+#include <exception>
+
+#include "app/shell.h"
+#include "editor/exercise_properties.h"
+#include "editor/new_score.h"
+#include "editor/view/chord_dialog.h"
+#include "editor/view/exercise_dialog.h"
+#include "editor/view/login_dialog.h"
+#include "editor/view/new_score_dialog.h"
+
+namespace quillane::app::view {
+
+using editor::view::CanvasMouse;
+using editor::view::ElementKind;
+
+namespace {
+constexpr int kHintPanelWidth = 240;
+}
+
+// What the new-score command asks of the windows, answered here and by the shell.
+class ChordFeature::NewScoreHost : public editor::INewScoreHost {
+public:
+    explicit NewScoreHost(ChordFeature& f) : m_f(f) {}
+
+    bool SaveCheck() override { return m_f.m_files.SaveCheck(); }
+    bool EnsureAuthorLogin() override { return m_f.EnsureAuthorLogin(); }
+    bool ShowNewScoreDialog(document::ExerciseRecord& exercise) override {
+        editor::view::NewScoreDialog dialog(exercise, m_f.m_state.chords.Count(), m_f.m_prompter,
+                                            m_f.m_links.dialogParent);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        if (ok) {
+            editor::ApplyNewScoreForm(dialog.Form(), exercise);
+        }
+        m_f.m_state.document.DialogAccepted = ok;
+        return ok;
+    }
+    bool DrawStaves() override { return m_f.m_window.ScorePanel()->DrawStaves(); }
+    void SetFrameCaption(const QString& caption) override {
+        if (m_f.m_links.setFrameCaption) {
+            m_f.m_links.setFrameCaption(caption);
+        }
+    }
+    void BarAction(const QString& key) override {
+        if (Shell* shell = m_f.m_links.shell ? m_f.m_links.shell() : nullptr) {
+            shell->BarAction(key);
+        }
+    }
+    void EnterInputMode() override {
+        if (Shell* shell = m_f.m_links.shell ? m_f.m_links.shell() : nullptr) {
+            shell->EnterMode(2);
+        }
+    }
+    void ClearChordNames() override { m_f.m_boxes->ClearChordNames(); }
+    void CloseChordMemberWindow() override { m_f.m_controls->CloseNow(); }
+    void FocusMainCanvas() override {
+        if (m_f.m_links.focusMainCanvas) {
+            m_f.m_links.focusMainCanvas();
+        }
+    }
+    void SetStatusPanel(const QString& panel, const QString& text) override {
+        m_f.m_window.StatusBar()->SetPanel(panel, text);
+    }
+
+private:
+    ChordFeature& m_f;
+};
+
+ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+                           CommandDispatcher& dispatcher, editor::NoteEditor& noteEditor,
+                           editor::Accidentals& accidentals, editor::FileCommands& files,
+                           Links links)
+    : m_state(state),
+      m_window(window),
+      m_prompter(prompter),
+      m_noteEditor(noteEditor),
+      m_files(files),
+      m_links(std::move(links)),
+      m_host(noteEditor, accidentals) {
+    editor::view::ScoreView* view = window.ScorePanel();
+    m_hintPanel = new editor::view::SimpleHintPanel(&window);
+    window.installEventFilter(this);
+    PlaceHintPanel();
+
+    m_host.FocusMainCanvasFn = [this] {
+        if (m_links.focusMainCanvas) {
+            m_links.focusMainCanvas();
+        }
+    };
+    m_host.CloseSidePanelFn = [this] { m_hintPanel->Close(); };
+    m_host.RunChordDialogFn = [this](const QString& digit) {
+        const document::ExerciseRecord& e = m_state.score.Exercise;
+        editor::view::ChordDialog dialog(e.ValidChordCount, e.IsMinor(), m_prompter, digit,
+                                         m_links.dialogParent);
+        dialog.exec();
+        return dialog.Result();
+    };
+
+    m_boxes = std::make_unique<editor::ChordBoxes>(state.score, state.chords, state.commands,
+                                                   prompter, m_host, m_hintPanel);
+    m_boxes->Changed = [view] { view->Refresh(); };
+    m_boxes->HintSwitchedOff = [this] { return m_state.settings.ChordHintSuppressed != 0; };
+    m_hintTimer.setSingleShot(true);
+    m_hintTimer.setInterval(1000);
+    connect(&m_hintTimer, &QTimer::timeout, this, [this] { m_boxes->HintTimerFired(); });
+    m_boxes->HintTimer = [this](bool run) {
+        if (run) {
+            m_hintTimer.start();
+        } else {
+            m_hintTimer.stop();
+        }
+    };
+
+    m_controls = std::make_unique<editor::view::ChordMemberControls>(*m_boxes, view->Canvas(2),
+                                                                     view);
+    m_controls->SetViewportLeft = [view](int left) { view->SetViewportLeft(left); };
+    m_controls->WindowSlid = [view](bool open) { view->SetChordMemberWindowOpen(open); };
+    connect(view, &editor::view::ScoreView::stavesDrawn, this,
+            [this, view] { m_controls->SetLinkVisible(view->Layout().chordOpenLinkVisible); });
+
+    noteEditor.SelectChordBox = [this](int box) { m_boxes->SelectChordBox(box); };
+
+    connect(view, &editor::view::ScoreView::mousePressed, this, [this](const CanvasMouse& e) {
+        if (e.canvas == 0 && e.hit.kind == ElementKind::ChordBox && e.button == Qt::LeftButton) {
+            m_boxes->ClickChordBox(e.hit.index);
+        }
+    });
+    connect(view, &editor::view::ScoreView::mouseDoubleClicked, this,
+            [this](const CanvasMouse& e) {
+                if (e.canvas == 0 && e.hit.kind == ElementKind::ChordBox &&
+                    e.button == Qt::LeftButton) {
+                    m_boxes->DoubleClickChordBox(e.hit.index);
+                }
+            });
+    connect(view, &editor::view::ScoreView::keyPressed, this,
+            [this](int, Qt::KeyboardModifiers, const QString&) { m_boxes->CancelHint(); });
+
+    dispatcher.Register(QStringLiteral("mnuViewChordSelect"),
+                        [this] { m_boxes->ChordSelectCommand(); });
+    dispatcher.Register(QStringLiteral("mnuFileNew"), [this] { NewScore(); });
+    dispatcher.Register(QStringLiteral("mnuFileExercises"), [this] { CreateExercise(); });
+    dispatcher.Register(QStringLiteral("mnuFileModify"), [this] { ModifyExercise(); });
+    dispatcher.Register(QStringLiteral("mnuFileDetails"), [this] { ShowFileDetails(); });
+}
+
+ChordFeature::~ChordFeature() {
+    m_noteEditor.SelectChordBox = nullptr;
+}
+
+bool ChordFeature::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window && event->type() == QEvent::Resize) {
+        PlaceHintPanel();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ChordFeature::PlaceHintPanel() {
+    editor::view::ScoreView* view = m_window.ScorePanel();
+    const QRect area = view->geometry();
+    m_hintPanel->setGeometry(area.right() - kHintPanelWidth, area.top(), kHintPanelWidth,
+                             area.height());
+}
+
+bool ChordFeature::EnsureAuthorLogin() {
+    if (m_authorLoggedIn) {
+        return true;
+    }
+    if (!m_passwords) {
+        m_passwords = std::make_unique<editor::AuthorPasswordStore>();
+    }
+    editor::view::LoginDialog dialog(*m_passwords, m_state.messages, m_prompter,
+                                     m_links.dialogParent);
+    m_authorLoggedIn = dialog.exec() == QDialog::Accepted;
+    return m_authorLoggedIn;
+}
+
+void ChordFeature::NewScore() {
+    NewScoreHost host(*this);
+    if (editor::RunNewScoreCommand(m_state.score, m_state.editor, m_state.commands, host,
+                                   m_prompter)) {
+        m_state.document.DirtyFlag = false;
+        m_state.document.CurrentFilePath.clear();
+    }
+    m_window.ScorePanel()->Refresh();
+}
+
+void ChordFeature::CreateExercise() {
+    try {
+        editor::CreateExercise(
+            m_state.score, m_state.commands,
+            [this] {
+                editor::view::ExerciseDialog dialog(m_state.score.Exercise, m_prompter,
+                                                    m_links.dialogParent);
+                const bool ok = dialog.exec() == QDialog::Accepted;
+                m_state.document.DialogAccepted = ok;
+                return ok;
+            },
+            [this](int mode) { return m_files.FileSave(mode); });
+    } catch (const std::exception& e) {
+        m_prompter.Show(QString::fromUtf8(e.what()));
+    }
+    m_window.ScorePanel()->Refresh();
+}
+
+void ChordFeature::ModifyExercise() {
+    try {
+        m_files.OpenCommand();
+        editor::ReopenExerciseForEditing(m_state.score, m_state.commands);
+    } catch (const std::exception& e) {
+        m_prompter.Show(QString::fromUtf8(e.what()));
+    }
+    m_window.ScorePanel()->Refresh();
+}
+
+void ChordFeature::ShowFileDetails() {
+    m_hintPanel->Show(editor::FileDetailsText(m_state.score.Exercise), QStringLiteral("Details"));
+}
+
+}  // namespace quillane::app::view
