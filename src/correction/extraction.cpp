@@ -37,6 +37,43 @@ struct MainNote {
     int16_t pitch = 0;
 };
 
+// Note numbers of the notes of a score, computed once per note. A note can be changed by an
+// accidental only when some accidental stands at its height or belongs to a note at its
+// height (its own or a unison partner's); every other note reads as its staff step in the
+// key, which spares the search through all symbols and notes for most notes.
+class PitchReader {
+public:
+    explicit PitchReader(const Score& score) : m_score(score) {
+        for (int i : score.Symbols.Indices()) {
+            const Element& sym = *score.Symbols.Find(i);
+            if (sym.IsFix() || sym.Caption == u".") {
+                continue;
+            }
+            m_affectedTops.push_back(sym.Top);
+            bool ok = false;
+            const int owner = sym.Tag.toInt(&ok);
+            if (const Element* note = ok ? score.Notes.Find(owner) : nullptr) {
+                m_affectedTops.push_back(note->Top);
+            }
+        }
+    }
+    int16_t Pitch(int noteIndex) const {
+        const Element* note = m_score.Notes.Find(noteIndex);
+        if (!note) {
+            return 0;
+        }
+        if (std::find(m_affectedTops.begin(), m_affectedTops.end(), note->Top) !=
+            m_affectedTops.end()) {
+            return document::PitchOfNote(m_score, noteIndex);
+        }
+        return m_score.Keys.KeyScale[static_cast<size_t>(document::StaffStepOfY(note->CentreY()))];
+    }
+
+private:
+    const Score& m_score;
+    std::vector<float> m_affectedTops;
+};
+
 }  // namespace
 
 int MessageOfExtractCode(int code) {
@@ -142,21 +179,47 @@ int16_t MarkBarOverflow(Score& score) {
 }
 
 std::array<std::vector<SlotNote>, 2> CollectSlotNotes(const Score& score, int slot) {
+    const PitchReader pitches(score);
     std::array<std::vector<SlotNote>, 2> lists;
-    for (int canvas = 0; canvas < 2; ++canvas) {
-        auto& list = lists[static_cast<size_t>(canvas)];
-        for (int i : score.Notes.Indices()) {
-            const Element& e = *score.Notes.Find(i);
-            if (e.Canvas() != canvas || IsChordMemberNote(e) || SlotOf(e) != slot) {
-                continue;
-            }
-            list.push_back({document::PitchOfNote(score, i), static_cast<int16_t>(i)});
+    for (int i : score.Notes.Indices()) {
+        const Element& e = *score.Notes.Find(i);
+        const int canvas = e.Canvas();
+        if ((canvas != 0 && canvas != 1) || IsChordMemberNote(e) || SlotOf(e) != slot) {
+            continue;
         }
+        lists[static_cast<size_t>(canvas)].push_back({pitches.Pitch(i), static_cast<int16_t>(i)});
+    }
+    for (auto& list : lists) {
         while (list.size() < 4) {
             list.push_back({});
         }
     }
     return lists;
+}
+
+std::vector<std::array<std::vector<SlotNote>, 2>> CollectAllSlotNotes(const Score& score,
+                                                                      int slotCount) {
+    const PitchReader pitches(score);
+    std::vector<std::array<std::vector<SlotNote>, 2>> perSlot(
+        static_cast<size_t>(std::max(slotCount, 0)) + 1);
+    for (int i : score.Notes.Indices()) {
+        const Element& e = *score.Notes.Find(i);
+        const int canvas = e.Canvas();
+        const int slot = SlotOf(e);
+        if ((canvas != 0 && canvas != 1) || IsChordMemberNote(e) || slot < 0 || slot > slotCount) {
+            continue;
+        }
+        perSlot[static_cast<size_t>(slot)][static_cast<size_t>(canvas)].push_back(
+            {pitches.Pitch(i), static_cast<int16_t>(i)});
+    }
+    for (auto& lists : perSlot) {
+        for (auto& list : lists) {
+            while (list.size() < 4) {
+                list.push_back({});
+            }
+        }
+    }
+    return perSlot;
 }
 
 int16_t ChordBoxAtSlot(const Score& score, int slot) {
@@ -228,43 +291,6 @@ std::vector<ChordSlot> MainChordSlots(const Score& score, int slotCount) {
     }
     return out;
 }
-
-// Note numbers of the notes of a score, computed once per note. A note can be changed by an
-// accidental only when some accidental stands at its height or belongs to a note at its
-// height (its own or a unison partner's); every other note reads as its staff step in the
-// key, which spares the search through all symbols and notes for most notes.
-class PitchReader {
-public:
-    explicit PitchReader(const Score& score) : m_score(score) {
-        for (int i : score.Symbols.Indices()) {
-            const Element& sym = *score.Symbols.Find(i);
-            if (sym.IsFix() || sym.Caption == u".") {
-                continue;
-            }
-            m_affectedTops.push_back(sym.Top);
-            bool ok = false;
-            const int owner = sym.Tag.toInt(&ok);
-            if (const Element* note = ok ? score.Notes.Find(owner) : nullptr) {
-                m_affectedTops.push_back(note->Top);
-            }
-        }
-    }
-    int16_t Pitch(int noteIndex) const {
-        const Element* note = m_score.Notes.Find(noteIndex);
-        if (!note) {
-            return 0;
-        }
-        if (std::find(m_affectedTops.begin(), m_affectedTops.end(), note->Top) !=
-            m_affectedTops.end()) {
-            return document::PitchOfNote(m_score, noteIndex);
-        }
-        return m_score.Keys.KeyScale[static_cast<size_t>(document::StaffStepOfY(note->CentreY()))];
-    }
-
-private:
-    const Score& m_score;
-    std::vector<float> m_affectedTops;
-};
 
 void FillChordColumn(const Score& score, const std::vector<ChordSlot>& chords, ChordTables& t) {
     for (size_t k = 1; k <= chords.size(); ++k) {

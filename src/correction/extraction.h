@@ -72,6 +72,10 @@ struct SlotNote {
 // The notes that begin in `slot`, for canvas 0 and canvas 1, each list in element order and
 // padded with (0, 0) pairs to at least four entries.
 std::array<std::vector<SlotNote>, 2> CollectSlotNotes(const document::Score& score, int slot);
+// CollectSlotNotes for every slot 0..slotCount at once (one pass over the notes); entry s
+// is CollectSlotNotes(score, s).
+std::vector<std::array<std::vector<SlotNote>, 2>> CollectAllSlotNotes(const document::Score& score,
+                                                                      int slotCount);
 
 // Element number of the first chord box (element order, any canvas) whose Left is that of
 // `slot`, or 0.

@@ -63,9 +63,10 @@ bool BuildPlayTables(const document::Score& score, int onAirCanvas, PlayTables& 
     }
     const int slotCount = std::max(score.Exercise.SlotCount(), 0);
     tables.Resize(slotCount);
+    const auto collected = CollectAllSlotNotes(score, slotCount);
     for (int pane = 0; pane < 2; ++pane) {
         for (int d = 1; d <= slotCount; ++d) {
-            const auto lists = CollectSlotNotes(score, d);
+            const auto& lists = collected[static_cast<size_t>(d)];
             SlotNote pairs[4];
             for (size_t p = 0; p < 4; ++p) {
                 pairs[p] = lists[static_cast<size_t>(pane)][p];

@@ -306,6 +306,10 @@ TEST(SlotHelpers, CollectSlotNotesSplitsCanvasesAndPads) {
     EXPECT_EQ(lists[0], (std::vector<SlotNote>{{C3, int16_t(a)}, {G4, int16_t(b)}, {}, {}}));
     EXPECT_EQ(lists[1], (std::vector<SlotNote>{{E4, int16_t(other)}, {}, {}, {}}));
     EXPECT_EQ(CollectSlotNotes(s, 2)[0], (std::vector<SlotNote>(4)));
+    const auto all = CollectAllSlotNotes(s, 2);
+    ASSERT_EQ(all.size(), 3U);
+    EXPECT_EQ(all[1], lists);
+    EXPECT_EQ(all[2], CollectSlotNotes(s, 2));
 }
 
 TEST(SlotHelpers, ChordBoxAtSlotFindsAnyCanvasMainOnlyTheMainCanvas) {
