@@ -478,3 +478,143 @@ TEST(CorrectCommand, SuccessOpensTheWindowAndTheChecksGiveTheVerdict) {
 
 }  // namespace
 }  // namespace quillane::correction::testing
+
+namespace quillane::correction::testing {
+namespace {
+
+// Scores of random elements (positions off the grid, odd tags, other canvases, stray
+// accidentals) must give a code, a failure or a verdict, never a crash.
+TEST(Extraction, RandomScoresNeverBreakTheCorrection) {
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525U + 1013904223U;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    const QString tags[] = {"U4", "L4", "U2", "U1", "U8", "U3", "U1.5", "Ux", "U0", "C1", "", "U"};
+    const QString boxTags[] = {"U0001", "U0004", "U0013", "L0005", "", "U", "U0999", "Uabc"};
+    const QString signs[] = {"#", "b", "n", ".", "N", "/"};
+    FakePrompter prompter;
+    int extracted = 0;
+    for (int round = 0; round < 300; ++round) {
+        Score s = Empty(1 + next(3), 1 + next(4), std::array{1, 2, 4, 8}[next(4)], next(15) - 7);
+        s.Exercise.Minor = next(2) ? -1 : 0;
+        s.Exercise.HalfCadences = next(2) ? QStringLiteral("00020x03") : QString();
+        const int slotCount = s.Exercise.SlotCount();
+        if (round % 2 == 0) {
+            // Mostly well-formed: four plain notes of C major per slot, now and then one
+            // missing or one too many.
+            s.Exercise.KeySignature = 0;
+            s.Exercise.Minor = 0;
+            s.Exercise.BeatUnit = 4;
+            s.Keys.Rebuild(0);
+            static constexpr int kScale[] = {0, 2, 4, 5, 7, 9, 11};
+            for (int slot = 1; slot <= slotCount; ++slot) {
+                int step = 4 + next(5);  // C3..G3 as staff steps from F2
+                const int voices = next(10) == 0 ? 3 + 2 * next(2) : 4;
+                for (int v = 0; v < voices; ++v) {
+                    const int pitch = 41 + 12 * ((step + 3) / 7) + kScale[(step + 3) % 7] - 5;
+                    PlaceNote(s, slot, pitch, v >= 2);
+                    step += 1 + next(5);
+                }
+            }
+        }
+        const int notes = round % 2 == 0 ? next(2) : next(30);
+        for (int n = 0; n < notes; ++n) {
+            const int index = s.Notes.Add();
+            document::Element& e = *s.Notes.Find(index);
+            e.Left =
+                document::NoteLeftOfSlot(1 + next(slotCount + 1)) + (next(4) == 0 ? next(40) : 0);
+            e.Top = 40 + next(140);
+            e.Tag = tags[next(12)];
+            e.LinkItem = QString::number(next(5) == 0 ? 1 : 0);
+            if (next(4) == 0) {
+                document::Element& sym = *s.Symbols.Find(s.Symbols.Add());
+                sym.Caption = signs[next(6)];
+                sym.Tag = QString::number(next(5) == 0 ? 999 : index);
+                sym.Left = e.Left - 12;
+                sym.Top = e.Top;
+                sym.LinkItem = QStringLiteral("0");
+            }
+        }
+        for (int slot = 1; slot <= slotCount; ++slot) {
+            if (next(5) != 0) {
+                const int box = PlaceChordBox(s, slot, 0, next(6) == 0 ? 1 : 0);
+                s.Chords.Find(box)->Tag = boxTags[next(round % 2 == 0 ? 4 : 8)];
+            }
+        }
+        const ExtractionResult r = ExtractChords(s, ExtractMode::Correct);
+        if (r.failed || r.code > 0) {
+            EXPECT_EQ(r.tables.N(), 0);
+        }
+        if (r.code == kExtractCrowdedSlot || r.code == kExtractEmptyChordBox) {
+            EXPECT_TRUE(r.FaultNotes.empty());
+        }
+        if (!r.failed && r.code == 0) {
+            ++extracted;
+            for (int k = 1; k <= r.tables.N(); ++k) {
+                const ChordRow& elems = r.tables.ChordElements[static_cast<size_t>(k)];
+                EXPECT_EQ(MainChordBoxAtSlot(s, r.tables.ChordSlots[static_cast<size_t>(k)]),
+                          elems[0]);
+                for (size_t v = 1; v <= 4; ++v) {
+                    EXPECT_TRUE(s.Notes.Exists(elems[v]));
+                }
+            }
+            const CheckResult c =
+                RunChecks(Rules(), ExerciseSettings::FromRecord(s.Exercise), r.tables);
+            if (c.ok()) {
+                ChooseVerdict(c.findings, true);
+            }
+        }
+        ExtractChords(s, ExtractMode::Generate);
+        MarkBarOverflow(s);
+        PlayTables tables;
+        BuildPlayTables(s, 0, tables, prompter, Messages());
+    }
+    // The seed is fixed: enough scores pass the extraction for the checks to run on them.
+    EXPECT_GT(extracted, 20);
+}
+
+// The answer generator counts without recording; the count must be the one the recording
+// run gives, chord by chord, for any chords and voices.
+TEST(ContextRules, CountingOnlyGivesTheRecordingCount) {
+    uint32_t seed = 777;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525U + 1013904223U;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    const std::vector<core::Chord>& all = Catalogue().All();
+    for (int round = 0; round < 200; ++round) {
+        ExerciseSettings settings;
+        settings.keySignature = next(15) - 7;
+        settings.minor = next(2) == 1;
+        settings.practice = next(3) == 0;
+        settings.vocabularySize = 5 + next(10);
+        const RuleEngine engine(Rules(), settings);
+        ChordTables t;
+        const int n = 2 + next(8);
+        t.Reset(n);
+        for (int k = 1; k <= n; ++k) {
+            auto& row = t.ChordNotes[static_cast<size_t>(k)];
+            row[0] = static_cast<int16_t>(
+                all[static_cast<size_t>(next(static_cast<int>(all.size())))].code);
+            int pitch = 40 + next(12);
+            for (size_t v = 1; v <= 4; ++v) {
+                row[v] = static_cast<int16_t>(pitch);
+                pitch += next(14);
+                t.ChordElements[static_cast<size_t>(k)][v] =
+                    static_cast<int16_t>(4 * k + static_cast<int>(v));
+            }
+            t.ChordSlots[static_cast<size_t>(k)] = static_cast<int16_t>(k);
+        }
+        OmissionState counting, recording;
+        Findings f;
+        for (int k = 1; k <= n; ++k) {
+            EXPECT_EQ(engine.ContextRules(t, k, counting, nullptr),
+                      engine.ContextRules(t, k, recording, &f))
+                << "round " << round << " chord " << k;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillane::correction::testing
