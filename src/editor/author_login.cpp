@@ -15,7 +15,9 @@ namespace quillane::editor {
 namespace {
 const char kReferenceFileName[] = "author_password";
 
-bool SodiumReady() { return sodium_init() >= 0; }
+bool SodiumReady() {
+    return sodium_init() >= 0;
+}
 }  // namespace
 
 PasswordHashLimits PasswordHashLimits::Interactive() {
@@ -86,7 +88,8 @@ AuthorPasswordStore::VerifyResult AuthorPasswordStore::Verify(const QByteArray& 
 bool AcceptLogin(const AuthorPasswordStore& store, const QByteArray& typed,
                  core::IPrompter& prompter) {
     switch (store.Verify(typed)) {
-        case AuthorPasswordStore::VerifyResult::Match: return true;
+        case AuthorPasswordStore::VerifyResult::Match:
+            return true;
         case AuthorPasswordStore::VerifyResult::NoReference:
             prompter.Show(QStringLiteral("パスワードの照合が出来ませんでした。"));
             return false;

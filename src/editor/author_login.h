@@ -66,7 +66,6 @@ bool ReadPasswordWithoutEcho(std::FILE* in, QByteArray* password);
 // The --set-author-password flow: asks twice on `out`, reads without echo from `in`, and
 // stores the reference. Returns the process exit code (0 on success) and tells the outcome
 // on `out` without ever writing the password.
-int SetAuthorPasswordInteractively(const AuthorPasswordStore& store, std::FILE* in,
-                                   std::FILE* out);
+int SetAuthorPasswordInteractively(const AuthorPasswordStore& store, std::FILE* in, std::FILE* out);
 
 }  // namespace quillane::editor

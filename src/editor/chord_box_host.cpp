@@ -5,17 +5,25 @@ namespace quillane::editor {
 ChordBoxEditorHost::ChordBoxEditorHost(NoteEditor& editor, Accidentals& accidentals)
     : m_editor(editor), m_accidentals(accidentals) {}
 
-int ChordBoxEditorHost::Mode() const { return m_editor.State().Mode; }
+int ChordBoxEditorHost::Mode() const {
+    return m_editor.State().Mode;
+}
 
 bool ChordBoxEditorHost::KeyboardNoteInProgress() const {
     return m_editor.State().KeyboardNote != 0;
 }
 
-void ChordBoxEditorHost::ClearSelection(bool all) { m_editor.ClearSelection(all); }
+void ChordBoxEditorHost::ClearSelection(bool all) {
+    m_editor.ClearSelection(all);
+}
 
-int ChordBoxEditorHost::SelectedSlot() const { return m_editor.State().SelectedSlot; }
+int ChordBoxEditorHost::SelectedSlot() const {
+    return m_editor.State().SelectedSlot;
+}
 
-void ChordBoxEditorHost::SetSelectedSlot(int slot) { m_editor.State().SelectedSlot = slot; }
+void ChordBoxEditorHost::SetSelectedSlot(int slot) {
+    m_editor.State().SelectedSlot = slot;
+}
 
 void ChordBoxEditorHost::FocusMainCanvas() {
     if (FocusMainCanvasFn) {
@@ -23,7 +31,9 @@ void ChordBoxEditorHost::FocusMainCanvas() {
     }
 }
 
-void ChordBoxEditorHost::MarkModified() { m_editor.MarkModified(); }
+void ChordBoxEditorHost::MarkModified() {
+    m_editor.MarkModified();
+}
 
 void ChordBoxEditorHost::CloseSidePanel() {
     if (CloseSidePanelFn) {

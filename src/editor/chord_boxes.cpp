@@ -46,8 +46,9 @@ ChordBoxes::ChordBoxes(document::Score& score, const core::ChordCatalogue& catal
 
 QString ChordBoxes::ChordHintText() {
     return QStringLiteral("和音記号を入力するには、和音ボックスを直接ダブルクリックするか、") +
-           QStringLiteral("入力する和音ボックスを選択して、表示メニューの和音入力ｳｨﾝﾄﾞｳを"
-                          "クリックしてください｡");
+           QStringLiteral(
+               "入力する和音ボックスを選択して、表示メニューの和音入力ｳｨﾝﾄﾞｳを"
+               "クリックしてください｡");
 }
 
 void ChordBoxes::Notify() {
@@ -106,8 +107,8 @@ void ChordBoxes::SelectChordBox(int box) {
             RequestWindow(true);
         }
     } else if (r == 2) {
-        ClickMemberButton(static_cast<int>(m_score.Exercise.IsBassExercise() ? MemberChoice::Bass
-                                                                            : MemberChoice::Soprano));
+        ClickMemberButton(static_cast<int>(
+            m_score.Exercise.IsBassExercise() ? MemberChoice::Bass : MemberChoice::Soprano));
         if (!m_window.open && RequestWindow) {
             RequestWindow(true);
         }

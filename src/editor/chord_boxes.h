@@ -13,8 +13,8 @@
 namespace quillane::editor {
 
 // Back colours of chord boxes and of the W/S/A/T/B buttons (0x00BBGGRR).
-inline constexpr int32_t kSelectedChordBoxColour = 0xDCFAFF;  // light yellow
-inline constexpr int32_t kMemberButtonColour = 0xC8C8C8;      // grey
+inline constexpr int32_t kSelectedChordBoxColour = 0xDCFAFF;   // light yellow
+inline constexpr int32_t kMemberButtonColour = 0xC8C8C8;       // grey
 inline constexpr int32_t kMemberButtonHoverColour = 0x00FFFF;  // yellow
 
 // What the chord-box logic needs from the score window: the editing state, the note
@@ -56,10 +56,10 @@ public:
 // The chord-member window as the view draws it.
 struct ChordMemberWindowState {
     bool open = false;
-    int shownBox = 0;        // lblChordName(0)'s Tag: the chord box shown, 0 none
-    QString degreeName;      // lblChordName(0)
-    QString letterName;      // lblChordName(1)
-    int chosenButton = -1;   // W/S/A/T/B index with the chosen colour, -1 none
+    int shownBox = 0;         // lblChordName(0)'s Tag: the chord box shown, 0 none
+    QString degreeName;       // lblChordName(0)
+    QString letterName;       // lblChordName(1)
+    int chosenButton = -1;    // W/S/A/T/B index with the chosen colour, -1 none
     bool errorShown = false;  // lblSelChordErr "課題に一致する音がありません"
 };
 
@@ -90,8 +90,8 @@ private:
 class ChordBoxes {
 public:
     ChordBoxes(document::Score& score, const core::ChordCatalogue& catalogue,
-               core::CommandStateTable& commands, core::IPrompter& prompter,
-               IChordBoxHost& host, IHintPanel* hintPanel = nullptr);
+               core::CommandStateTable& commands, core::IPrompter& prompter, IChordBoxHost& host,
+               IHintPanel* hintPanel = nullptr);
 
     // Called when the chord-member window must open or close (the view starts the slide).
     std::function<void(bool open)> RequestWindow;

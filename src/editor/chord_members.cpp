@@ -28,11 +28,16 @@ int LetterOfName(const QString& name) {
 // Scale steps above the tonic of each degree.
 int DegreeSteps(core::ChordGroup group) {
     switch (group) {
-        case core::ChordGroup::II: return 1;
-        case core::ChordGroup::IV: return 3;
-        case core::ChordGroup::V: return 4;
-        case core::ChordGroup::VI: return 5;
-        default: return 0;
+        case core::ChordGroup::II:
+            return 1;
+        case core::ChordGroup::IV:
+            return 3;
+        case core::ChordGroup::V:
+            return 4;
+        case core::ChordGroup::VI:
+            return 5;
+        default:
+            return 0;
     }
 }
 
@@ -241,7 +246,8 @@ ChordMemberPlan PlanChordMembers(const core::ChordCatalogue& catalogue, int code
                     add(d, true, colour, memberPcs[i]);
                 }
                 break;
-            case MemberChoice::Bass: break;
+            case MemberChoice::Bass:
+                break;
         }
     }
     if (choice == MemberChoice::Bass && context.bassExercise && !fits) {

@@ -13,8 +13,8 @@ namespace quillane::editor {
 enum class MemberChoice : int { Whole = 0, Soprano = 1, Alto = 2, Tenor = 3, Bass = 4 };
 
 // Colours of chord-member notes (0x00BBGGRR).
-inline constexpr int32_t kGivenMemberColour = 0xFF00FF;        // the exercise's given note
-inline constexpr int32_t kHighlightedThirdColour = 0xFFFF00;   // the third of the tonic
+inline constexpr int32_t kGivenMemberColour = 0xFF00FF;       // the exercise's given note
+inline constexpr int32_t kHighlightedThirdColour = 0xFFFF00;  // the third of the tonic
 inline constexpr int32_t kMemberColour = 0x000000;
 
 // One chord-member note to place on the chord-member canvas (slot 1, glyph "w", Tag "C1").

@@ -99,18 +99,24 @@ void AddRows(std::vector<ChordTreeNode>& nodes, const NodeRow* begin, const Node
 
 std::vector<ChordTreeNode> BuildChordTree(int validChordCount, bool minor) {
     std::vector<ChordTreeNode> nodes;
-    nodes.push_back({QString::fromLatin1(kChordTreeRootKey), QString(), QStringLiteral("和音設定")});
+    nodes.push_back(
+        {QString::fromLatin1(kChordTreeRootKey), QString(), QStringLiteral("和音設定")});
     AddRows(nodes, std::begin(kBaseTree), std::end(kBaseTree), validChordCount, minor);
     AddRows(nodes, std::begin(kFreeTree), std::end(kFreeTree), validChordCount, minor);
     return nodes;
 }
 
 QString DegreeOfDigit(const QString& text) {
-    if (text == QLatin1String("1")) return QStringLiteral("I");
-    if (text == QLatin1String("2")) return QStringLiteral("II");
-    if (text == QLatin1String("4")) return QStringLiteral("IV");
-    if (text == QLatin1String("5")) return QStringLiteral("V");
-    if (text == QLatin1String("6")) return QStringLiteral("VI");
+    if (text == QLatin1String("1"))
+        return QStringLiteral("I");
+    if (text == QLatin1String("2"))
+        return QStringLiteral("II");
+    if (text == QLatin1String("4"))
+        return QStringLiteral("IV");
+    if (text == QLatin1String("5"))
+        return QStringLiteral("V");
+    if (text == QLatin1String("6"))
+        return QStringLiteral("VI");
     return text;
 }
 

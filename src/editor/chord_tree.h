@@ -44,9 +44,9 @@ struct TypedSymbolLookUp {
 
 // Translates the typed text and finds the first chord node, in the order added, whose
 // caption equals it exactly (case-sensitive); a symbol that holds such digits itself
-// ("D7-5") is also found as typed, and is then left untranslated. When nothing is found the prompter shows
-// "和音記号が選択されていません｡" for an empty symbol, or the not-registered text naming the
-// symbol otherwise, and the result's key is empty.
+// ("D7-5") is also found as typed, and is then left untranslated. When nothing is found the
+// prompter shows "和音記号が選択されていません｡" for an empty symbol, or the not-registered text
+// naming the symbol otherwise, and the result's key is empty.
 TypedSymbolLookUp LookUpTypedSymbol(const QString& typed, const std::vector<ChordTreeNode>& nodes,
                                     core::IPrompter& prompter);
 

@@ -44,7 +44,8 @@ bool IsAcceptableNumberBox(const QString& text) {
 bool ConfirmExerciseForm(ExerciseForm& form, document::ExerciseRecord& exercise,
                          IPrompter& prompter) {
     if (form.classificationCode.isEmpty() || form.exerciseName.isEmpty()) {
-        prompter.Show(QStringLiteral("分類コード、課題名は必須入力です。"), IPrompter::Icon::Warning);
+        prompter.Show(QStringLiteral("分類コード、課題名は必須入力です。"),
+                      IPrompter::Icon::Warning);
         return false;
     }
     // The record keeps the count in 16 bits: anything that does not fit is refused here
@@ -81,7 +82,9 @@ bool ConfirmExerciseForm(ExerciseForm& form, document::ExerciseRecord& exercise,
 }
 
 namespace {
-QString WithMarker(QChar marker, const QString& tag) { return QString(marker) + tag.mid(1); }
+QString WithMarker(QChar marker, const QString& tag) {
+    return QString(marker) + tag.mid(1);
+}
 }  // namespace
 
 void MakeExercise(document::Score& score) {

@@ -11,17 +11,17 @@ namespace quillane::editor {
 
 // What the exercise dialog holds while it is open, one member per control.
 struct ExerciseForm {
-    QString classificationCode;  // txtStrID
-    QString exerciseName;        // txtExName
-    QString exerciseText;        // txtExText
-    QString advice;              // txtExAdvise
-    bool sopranoGiven = false;   // chkBass "ソプラノ課題"
-    bool practice = false;       // chkEx "練習課題"
-    QString halfCadenceEntry;    // txtIntEx(0)
-    QString halfCadences;        // txtHarfEnd
+    QString classificationCode;   // txtStrID
+    QString exerciseName;         // txtExName
+    QString exerciseText;         // txtExText
+    QString advice;               // txtExAdvise
+    bool sopranoGiven = false;    // chkBass "ソプラノ課題"
+    bool practice = false;        // chkEx "練習課題"
+    QString halfCadenceEntry;     // txtIntEx(0)
+    QString halfCadences;         // txtHarfEnd
     QString essentialChordCount;  // txtIntEx(1)
-    QString homePageAddress;     // txtPageAddress
-    QString mailAddress;         // txtMailAddress
+    QString homePageAddress;      // txtPageAddress
+    QString mailAddress;          // txtMailAddress
 
     static ExerciseForm FromExercise(const document::ExerciseRecord& exercise);
 
@@ -32,7 +32,9 @@ struct ExerciseForm {
 };
 
 // The warning shown when a number box is left holding something other than a number.
-inline QString InvalidNumberMessage() { return QStringLiteral("数値が不正です。"); }
+inline QString InvalidNumberMessage() {
+    return QStringLiteral("数値が不正です。");
+}
 
 // Whether a number box may be left with this text: empty, or a number.
 bool IsAcceptableNumberBox(const QString& text);

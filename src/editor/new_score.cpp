@@ -14,8 +14,8 @@ QStringList MajorKeyList() {
 }
 
 QStringList MinorKeyList() {
-    return {"D#m", "G#m", "C#m", "F#m", "Bm", "Em", "Am", "Dm", "Gm", "Cm", "Fm", "Bbm",
-            "Ebm", "Abm"};
+    return {"D#m", "G#m", "C#m", "F#m", "Bm",  "Em",  "Am",
+            "Dm",  "Gm",  "Cm",  "Fm",  "Bbm", "Ebm", "Abm"};
 }
 
 int KeySignatureOfKeyPosition(int position, bool minor) {
@@ -23,15 +23,22 @@ int KeySignatureOfKeyPosition(int position, bool minor) {
     return minor ? 6 - p : 7 - p;
 }
 
-int DefaultKeyPosition(bool minor) { return minor ? 9 : 7; }
+int DefaultKeyPosition(bool minor) {
+    return minor ? 9 : 7;
+}
 
 std::vector<ChordRange> ChordRanges(bool minor) {
     std::vector<ChordRange> ranges = {
-        {QStringLiteral("基本形"), 5},          {QStringLiteral("第１転回形"), 9},
-        {QStringLiteral("第２転回形"), 12},     {QStringLiteral("V7"), 16},
-        {QStringLiteral("V7根音省略形"), 18},   {QStringLiteral("V9"), 22},
-        {QStringLiteral("II7"), 26},            {QStringLiteral("準固有和音"), 40},
-        {QStringLiteral("ドッペルドミナント"), 56}, {QStringLiteral("制限なし"), 89},
+        {QStringLiteral("基本形"), 5},
+        {QStringLiteral("第１転回形"), 9},
+        {QStringLiteral("第２転回形"), 12},
+        {QStringLiteral("V7"), 16},
+        {QStringLiteral("V7根音省略形"), 18},
+        {QStringLiteral("V9"), 22},
+        {QStringLiteral("II7"), 26},
+        {QStringLiteral("準固有和音"), 40},
+        {QStringLiteral("ドッペルドミナント"), 56},
+        {QStringLiteral("制限なし"), 89},
     };
     if (minor) {
         ranges.erase(ranges.begin() + 7);
@@ -39,7 +46,9 @@ std::vector<ChordRange> ChordRanges(bool minor) {
     return ranges;
 }
 
-QStringList BeatUnitList() { return {"8", "4", "2", "1"}; }
+QStringList BeatUnitList() {
+    return {"8", "4", "2", "1"};
+}
 
 bool ReadNumberText(const QString& text, double* value) {
     bool ok = false;
@@ -81,11 +90,14 @@ void NewScoreForm::ChooseChordRange(int position) {
 
 QString MessageOf(NewScoreRefusal refusal) {
     switch (refusal) {
-        case NewScoreRefusal::None: return QString();
-        case NewScoreRefusal::NotANumber: return QStringLiteral("適切な数値を入力してください。");
+        case NewScoreRefusal::None:
+            return QString();
+        case NewScoreRefusal::NotANumber:
+            return QStringLiteral("適切な数値を入力してください。");
         case NewScoreRefusal::TooManySlots:
             return QStringLiteral("小節数、または拍数が多すぎます。");
-        case NewScoreRefusal::TooManyChords: return QStringLiteral("和音数が多すぎます。");
+        case NewScoreRefusal::TooManyChords:
+            return QStringLiteral("和音数が多すぎます。");
     }
     return QString();
 }
@@ -138,8 +150,8 @@ void ApplyNewScoreForm(const NewScoreForm& form, document::ExerciseRecord& exerc
     exercise.BeatUnit = static_cast<int16_t>(form.beatUnit);
     exercise.ValidChordCount = static_cast<int16_t>(chords);
     exercise.Minor = form.minor ? -1 : 0;
-    exercise.KeySignature = static_cast<int16_t>(KeySignatureOfKeyPosition(form.keyPosition,
-                                                                           form.minor));
+    exercise.KeySignature =
+        static_cast<int16_t>(KeySignatureOfKeyPosition(form.keyPosition, form.minor));
 }
 
 void BuildEmptyScore(document::Score& score, core::CommandStateTable& commands) {
@@ -178,9 +190,12 @@ void BuildEmptyScore(document::Score& score, core::CommandStateTable& commands) 
 namespace {
 // The toolbar image of a stem-up note glyph.
 QString NoteImageOfGlyph(const QString& glyph) {
-    if (glyph == QLatin1String("w")) return QStringLiteral("NoteW");
-    if (glyph == QLatin1String("h")) return QStringLiteral("NoteH");
-    if (glyph == QLatin1String("e")) return QStringLiteral("NoteE");
+    if (glyph == QLatin1String("w"))
+        return QStringLiteral("NoteW");
+    if (glyph == QLatin1String("h"))
+        return QStringLiteral("NoteH");
+    if (glyph == QLatin1String("e"))
+        return QStringLiteral("NoteE");
     return QStringLiteral("NoteQ");
 }
 }  // namespace

@@ -40,7 +40,7 @@ bool ReadNumberText(const QString& text, double* value);
 
 // What the new-score dialog holds while it is open.
 struct NewScoreForm {
-    QString measures = QStringLiteral("2");        // txtInt(0)
+    QString measures = QStringLiteral("2");         // txtInt(0)
     QString beatsPerMeasure = QStringLiteral("2");  // txtInt(1)
     int beatUnit = 2;                               // the number chosen in cmbTimeM
     bool minor = false;

@@ -29,8 +29,8 @@ protected:
         score.Exercise.BassExercise = -1;
         score.Exercise.ValidChordCount = 40;
         score.Keys.Rebuild(k);
-        accidentals.PlaceNoteByPitch(givenBass, 1, true, QStringLiteral("q"),
-                                     QStringLiteral("L4"), 0, 0, 0.0F, QString());
+        accidentals.PlaceNoteByPitch(givenBass, 1, true, QStringLiteral("q"), QStringLiteral("L4"),
+                                     0, 0, 0.0F, QString());
         const int box = score.Chords.Add();
         score.Chords.Find(box)->Left = document::ChordBoxLeftOfSlot(1);
         score.Chords.Find(box)->Tag = chordTag;

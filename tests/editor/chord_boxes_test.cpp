@@ -70,8 +70,7 @@ protected:
     void SetBox(int slot, const QString& tag) {
         Element& box = *m_score.Chords.Find(m_boxes.FindChordBox(slot));
         box.Tag = tag;
-        box.Caption = tag.isEmpty() ? QStringLiteral("Click")
-                                    : s_catalogue->Caption(tag.mid(1));
+        box.Caption = tag.isEmpty() ? QStringLiteral("Click") : s_catalogue->Caption(tag.mid(1));
     }
 
     static core::ChordCatalogue* s_catalogue;

@@ -41,8 +41,7 @@ protected:
     }
     static ChordMemberPlan Plan(int code, int ref, MemberChoice c, bool bassExercise,
                                 int validChords = 5, int k = 0, bool minor = false) {
-        return PlanChordMembers(*s_catalogue, code, ref, c,
-                                {k, minor, bassExercise, validChords});
+        return PlanChordMembers(*s_catalogue, code, ref, c, {k, minor, bassExercise, validChords});
     }
     static core::ChordCatalogue* s_catalogue;
 };
@@ -74,11 +73,10 @@ TEST_F(ChordMembersTest, BassExerciseWhereTheGivenBassFits) {
                                    {76, false, H},
                                    {79, false, K}}));
     // Soprano range: members from 60 to 81 only; B: the given bass alone.
-    EXPECT_EQ(Notes(Plan(1, 48, MemberChoice::Soprano, true)),
-              (std::vector<Placed>{{60, false, K}, {67, false, K}, {72, false, K},
-                                   {79, false, K}}));
-    EXPECT_EQ(Notes(Plan(1, 48, MemberChoice::Bass, true)),
-              (std::vector<Placed>{{48, true, M}}));
+    EXPECT_EQ(
+        Notes(Plan(1, 48, MemberChoice::Soprano, true)),
+        (std::vector<Placed>{{60, false, K}, {67, false, K}, {72, false, K}, {79, false, K}}));
+    EXPECT_EQ(Notes(Plan(1, 48, MemberChoice::Bass, true)), (std::vector<Placed>{{48, true, M}}));
 }
 
 TEST_F(ChordMembersTest, BassExerciseWhereTheGivenBassDoesNotFit) {
@@ -98,8 +96,8 @@ TEST_F(ChordMembersTest, BassExerciseWhereTheGivenBassDoesNotFit) {
               (std::vector<Placed>{{43, true, K}, {55, true, K}}));
     // Tenor range 48..69 from the fallback bass on.
     EXPECT_EQ(Notes(Plan(4, 48, MemberChoice::Tenor, true)),
-              (std::vector<Placed>{{55, true, K}, {59, true, K}, {50, true, K}, {67, true, K},
-                                   {62, true, K}}));
+              (std::vector<Placed>{
+                  {55, true, K}, {59, true, K}, {50, true, K}, {67, true, K}, {62, true, K}}));
 }
 
 TEST_F(ChordMembersTest, SopranoExercise) {
@@ -118,9 +116,9 @@ TEST_F(ChordMembersTest, SopranoExercise) {
     EXPECT_EQ(Notes(Plan(1, 76, MemberChoice::Soprano, false)),
               (std::vector<Placed>{{76, false, M}}));
     // Alto range 55..74 below the soprano.
-    EXPECT_EQ(Notes(Plan(1, 76, MemberChoice::Alto, false)),
-              (std::vector<Placed>{{55, false, K}, {60, false, K}, {67, false, K},
-                                   {72, false, K}}));
+    EXPECT_EQ(
+        Notes(Plan(1, 76, MemberChoice::Alto, false)),
+        (std::vector<Placed>{{55, false, K}, {60, false, K}, {67, false, K}, {72, false, K}}));
 
     // F5 is no tone of I: the bound becomes 81 and S offers the whole soprano range.
     const auto misfit = Plan(1, 77, MemberChoice::Whole, false);
@@ -131,9 +129,9 @@ TEST_F(ChordMembersTest, SopranoExercise) {
                                                   {67, false, K},
                                                   {72, false, K},
                                                   {79, false, K}}));
-    EXPECT_EQ(Notes(Plan(1, 77, MemberChoice::Soprano, false)),
-              (std::vector<Placed>{{60, false, K}, {67, false, K}, {72, false, K},
-                                   {79, false, K}}));
+    EXPECT_EQ(
+        Notes(Plan(1, 77, MemberChoice::Soprano, false)),
+        (std::vector<Placed>{{60, false, K}, {67, false, K}, {72, false, K}, {79, false, K}}));
     EXPECT_EQ(Notes(Plan(1, 77, MemberChoice::Bass, false)),
               (std::vector<Placed>{{48, true, K}, {60, true, K}}));
 }
@@ -201,16 +199,15 @@ struct NameCase {
 
 TEST_F(ChordMembersTest, LetterNamesFollowTheChordsLetters) {
     const NameCase cases[] = {
-        {1009, 0, true, "E/G#"},       // first inversion of V in A minor
-        {42, 0, false, "D/F#"},        // first inversion of D in C major
-        {1009, 3, true, "C#/E#"},      // F# minor: the leading tone is E#, not F
-        {14, -3, false, "Bb7/D"},      // V7f in Eb major
-        {32, 0, false, "Ab"},          // $VI in C major
-        {1005, 0, true, "F"},          // VI in A minor
+        {1009, 0, true, "E/G#"},        // first inversion of V in A minor
+        {42, 0, false, "D/F#"},         // first inversion of D in C major
+        {1009, 3, true, "C#/E#"},       // F# minor: the leading tone is E#, not F
+        {14, -3, false, "Bb7/D"},       // V7f in Eb major
+        {32, 0, false, "Ab"},           // $VI in C major
+        {1005, 0, true, "F"},           // VI in A minor
         {89, 0, false, "D7-5(b9)/Ab"},  // German sixth in C major
-        {1, 7, false, "C#"},
-        {1, -6, false, "Gb"},
-        {1002, -7, true, "Bbm"},       // II of Ab minor: B-flat (the catalogue's quality)
+        {1, 7, false, "C#"},           {1, -6, false, "Gb"},
+        {1002, -7, true, "Bbm"},  // II of Ab minor: B-flat (the catalogue's quality)
     };
     for (const NameCase& c : cases) {
         const QString name = ChordLetterName(*s_catalogue, c.code, c.k, c.minor);

@@ -96,7 +96,8 @@ TEST(ChordTree, FreeFamiliesStandUnderTheirDegree) {
     const auto tree = BuildChordTree(89, false);
     auto parentOf = [&](const QString& key) {
         for (const ChordTreeNode& node : tree) {
-            if (node.key == key) return node.parentKey;
+            if (node.key == key)
+                return node.parentKey;
         }
         return QStringLiteral("(absent)");
     };
@@ -113,7 +114,7 @@ TEST(ChordTree, FreeFamiliesStandUnderTheirDegree) {
 
 TEST(ChordSymbolInput, DegreeOfDigit) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1", "I"}, {"2", "II"}, {"4", "IV"}, {"5", "V"}, {"6", "VI"},
+        {"1", "I"}, {"2", "II"}, {"4", "IV"}, {"5", "V"},   {"6", "VI"},
         {"3", "3"}, {"7", "7"},  {"", ""},    {"15", "15"}, {"V", "V"}};
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(DegreeOfDigit(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
@@ -130,12 +131,18 @@ struct LookUpCase {
 
 TEST(ChordSymbolInput, LookUpTypedSymbol) {
     const LookUpCase cases[] = {
-        {"57", 22, false, "c0013", "V7"},   {"11", 5, false, "c0002", "II"},
-        {"12", 89, false, "", "III"},       {"$26", 40, false, "", "$IIVI"},
-        {"$27", 40, false, "c0037", "$II7"}, {"$27", 40, true, "", "$II7"},
-        {"V7", 5, false, "", "V7"},          {"5f", 9, false, "c0009", "Vf"},
-        {"$D9s-5", 89, true, "c0089", "$D9s-5"}, {"D7-5", 89, false, "c0084", "D7-5"},
-        {"D7-5", 56, false, "", "D7-V"},     {"v7", 22, false, "", "v7"},
+        {"57", 22, false, "c0013", "V7"},
+        {"11", 5, false, "c0002", "II"},
+        {"12", 89, false, "", "III"},
+        {"$26", 40, false, "", "$IIVI"},
+        {"$27", 40, false, "c0037", "$II7"},
+        {"$27", 40, true, "", "$II7"},
+        {"V7", 5, false, "", "V7"},
+        {"5f", 9, false, "c0009", "Vf"},
+        {"$D9s-5", 89, true, "c0089", "$D9s-5"},
+        {"D7-5", 89, false, "c0084", "D7-5"},
+        {"D7-5", 56, false, "", "D7-V"},
+        {"v7", 22, false, "", "v7"},
         {"和音設定", 89, false, "", "和音設定"},
     };
     for (const LookUpCase& c : cases) {

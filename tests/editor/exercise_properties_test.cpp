@@ -48,7 +48,11 @@ TEST(CreateExercise, GivenNotesKeepTheirBoxesAndEmptySlotsLoseThem) {
     commands.SetEnabled("mnuFileSave", false);
     std::vector<int> saves;
     const bool accepted = CreateExercise(
-        score, commands, [] { return true; }, [&](int mode) { saves.push_back(mode); return true; });
+        score, commands, [] { return true; },
+        [&](int mode) {
+            saves.push_back(mode);
+            return true;
+        });
 
     ASSERT_TRUE(accepted);
     EXPECT_EQ(score.Notes.Find(n1)->Tag, QStringLiteral("L4"));
@@ -76,7 +80,11 @@ TEST(CreateExercise, CancelledDialogChangesNothing) {
     core::CommandStateTable commands;
     bool saved = false;
     EXPECT_FALSE(CreateExercise(
-        score, commands, [] { return false; }, [&](int) { saved = true; return true; }));
+        score, commands, [] { return false; },
+        [&](int) {
+            saved = true;
+            return true;
+        }));
     EXPECT_EQ(score.Notes.Find(n)->Tag, QStringLiteral("U4"));
     EXPECT_EQ(score.Chords.Size(), 2);
     EXPECT_FALSE(saved);

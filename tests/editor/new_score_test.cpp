@@ -17,13 +17,13 @@ struct LimitCase {
 
 TEST(NewScoreForm, SlotLimitsAndNumberChecks) {
     const LimitCase cases[] = {
-        {"40", "8", NewScoreRefusal::None},            // 320 slots
-        {"41", "8", NewScoreRefusal::TooManySlots},    // 328 slots
+        {"40", "8", NewScoreRefusal::None},          // 320 slots
+        {"41", "8", NewScoreRefusal::TooManySlots},  // 328 slots
         {"1000", "1000", NewScoreRefusal::TooManySlots},
         {"99999999999999999999", "99999999999999999999", NewScoreRefusal::TooManySlots},
-        {"0", "4", NewScoreRefusal::None},             // a score without time slots
-        {"2", "0", NewScoreRefusal::NotANumber},       // a metre without beats
-        {"-20", "-16", NewScoreRefusal::NotANumber},   // 320, but a negative count
+        {"0", "4", NewScoreRefusal::None},            // a score without time slots
+        {"2", "0", NewScoreRefusal::NotANumber},      // a metre without beats
+        {"-20", "-16", NewScoreRefusal::NotANumber},  // 320, but a negative count
         {"-1000", "1000", NewScoreRefusal::NotANumber},
         {"abc", "4", NewScoreRefusal::NotANumber},
         {"", "4", NewScoreRefusal::NotANumber},
@@ -158,7 +158,8 @@ public:
     bool EnsureAuthorLogin() override { return log("Login"), login; }
     bool ShowNewScoreDialog(document::ExerciseRecord& exercise) override {
         log("Dialog");
-        if (!dialogOk) return false;
+        if (!dialogOk)
+            return false;
         exercise.MeasureCount = 2;
         exercise.BeatsPerMeasure = 3;
         exercise.BeatUnit = 2;
@@ -195,10 +196,9 @@ TEST(NewScoreCommand, BuildsTheScoreAfterSaveQuestionAndLogin) {
     EXPECT_TRUE(commands.IsChecked("mnuSelectFreeNote"));
     EXPECT_TRUE(commands.IsChecked("mnuSelectReverse"));  // a bass exercise writes above
     EXPECT_FALSE(commands.IsChecked("mnuSelectDot"));
-    EXPECT_EQ(host.steps,
-              (QStringList{"SaveCheck", "Login", "Bar:Reverse", "Dialog", "DrawStaves",
-                           "Bar:Choice", "Bar:Reverse", "Bar:Dot", "Panel:File", "Panel:Text",
-                           "InputMode", "ClearNames", "CloseMembers"}));
+    EXPECT_EQ(host.steps, (QStringList{"SaveCheck", "Login", "Bar:Reverse", "Dialog", "DrawStaves",
+                                       "Bar:Choice", "Bar:Reverse", "Bar:Dot", "Panel:File",
+                                       "Panel:Text", "InputMode", "ClearNames", "CloseMembers"}));
     // The "Note" button shows the beat unit's image (stem reversal is BarAction's part).
     EXPECT_EQ(commands.Get(core::CommandStateTable::ToolButton("Note")).image,
               QStringLiteral("NoteH"));

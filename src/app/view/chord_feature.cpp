@@ -113,8 +113,8 @@ ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IProm
         }
     };
 
-    m_controls = std::make_unique<editor::view::ChordMemberControls>(*m_boxes, view->Canvas(2),
-                                                                     view);
+    m_controls =
+        std::make_unique<editor::view::ChordMemberControls>(*m_boxes, view->Canvas(2), view);
     m_controls->SetViewportLeft = [view](int left) { view->SetViewportLeft(left); };
     m_controls->WindowSlid = [view](bool open) { view->SetChordMemberWindowOpen(open); };
     connect(view, &editor::view::ScoreView::stavesDrawn, this,
@@ -127,13 +127,11 @@ ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IProm
             m_boxes->ClickChordBox(e.hit.index);
         }
     });
-    connect(view, &editor::view::ScoreView::mouseDoubleClicked, this,
-            [this](const CanvasMouse& e) {
-                if (e.canvas == 0 && e.hit.kind == ElementKind::ChordBox &&
-                    e.button == Qt::LeftButton) {
-                    m_boxes->DoubleClickChordBox(e.hit.index);
-                }
-            });
+    connect(view, &editor::view::ScoreView::mouseDoubleClicked, this, [this](const CanvasMouse& e) {
+        if (e.canvas == 0 && e.hit.kind == ElementKind::ChordBox && e.button == Qt::LeftButton) {
+            m_boxes->DoubleClickChordBox(e.hit.index);
+        }
+    });
     connect(view, &editor::view::ScoreView::keyPressed, this,
             [this](int, Qt::KeyboardModifiers, const QString&) { m_boxes->CancelHint(); });
 

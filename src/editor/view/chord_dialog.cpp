@@ -9,7 +9,9 @@ namespace quillane::editor::view {
 
 namespace {
 // Dialog geometry is given in twips; 15 twips make a pixel.
-constexpr int Px(int twips) { return twips / 15; }
+constexpr int Px(int twips) {
+    return twips / 15;
+}
 constexpr int kKeyRole = Qt::UserRole;
 }  // namespace
 
@@ -43,8 +45,8 @@ ChordDialog::ChordDialog(int validChordCount, bool minor, core::IPrompter& promp
     QHash<QString, QTreeWidgetItem*> items;
     for (const ChordTreeNode& node : m_nodes) {
         QTreeWidgetItem* parentItem = items.value(node.parentKey, nullptr);
-        auto* item = parentItem != nullptr ? new QTreeWidgetItem(parentItem)
-                                           : new QTreeWidgetItem(m_tree);
+        auto* item =
+            parentItem != nullptr ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_tree);
         item->setText(0, node.caption);
         item->setData(0, kKeyRole, node.key);
         items.insert(node.key, item);
@@ -61,9 +63,13 @@ ChordDialog::ChordDialog(int validChordCount, bool minor, core::IPrompter& promp
             [this](QTreeWidgetItem* item, int) { NodeDoubleClicked(item); });
 }
 
-QString ChordDialog::TypedText() const { return m_input->text(); }
+QString ChordDialog::TypedText() const {
+    return m_input->text();
+}
 
-double ChordDialog::Now() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+double ChordDialog::Now() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
 
 void ChordDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

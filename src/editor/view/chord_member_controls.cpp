@@ -98,9 +98,9 @@ void ChordMemberControls::SetLinkVisible(bool visible) {
 }
 
 void ChordMemberControls::PaintButton(int index, bool hover) {
-    const int32_t colour = hover ? kMemberButtonHoverColour
+    const int32_t colour = hover                                    ? kMemberButtonHoverColour
                            : m_boxes.Window().chosenButton == index ? kSelectedChordBoxColour
-                                                                     : kMemberButtonColour;
+                                                                    : kMemberButtonColour;
     m_buttons[static_cast<size_t>(index)]->setStyleSheet(Background(colour));
 }
 
@@ -114,9 +114,13 @@ void ChordMemberControls::Sync() {
     m_error->setVisible(w.errorShown);
 }
 
-bool ChordMemberControls::Sliding() const { return m_timer->isActive(); }
+bool ChordMemberControls::Sliding() const {
+    return m_timer->isActive();
+}
 
-void ChordMemberControls::ClickLink() { Slide(m_slider.LinkCaption() == QLatin1String("Open")); }
+void ChordMemberControls::ClickLink() {
+    Slide(m_slider.LinkCaption() == QLatin1String("Open"));
+}
 
 void ChordMemberControls::Slide(bool open) {
     m_slider.Start(open);
@@ -165,9 +169,9 @@ bool ChordMemberControls::eventFilter(QObject* watched, QEvent* event) {
                 "color: blue; text-decoration: underline; border: 1px solid rgb(150,150,150);"
                 " border-radius: 6px;"));
         } else if (type == QEvent::Leave) {
-            m_link->setStyleSheet(QStringLiteral(
-                "color: rgb(150,150,150); border: 1px solid rgb(150,150,150);"
-                " border-radius: 6px;"));
+            m_link->setStyleSheet(
+                QStringLiteral("color: rgb(150,150,150); border: 1px solid rgb(150,150,150);"
+                               " border-radius: 6px;"));
         } else if (type == QEvent::MouseButtonRelease &&
                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             ClickLink();

@@ -31,7 +31,9 @@ LoginDialog::LoginDialog(const AuthorPasswordStore& store, const core::MessageTa
     connect(cancel, &QPushButton::clicked, this, &LoginDialog::reject);
 }
 
-LoginDialog::~LoginDialog() { Wipe(); }
+LoginDialog::~LoginDialog() {
+    Wipe();
+}
 
 void LoginDialog::Wipe() {
     QByteArray typed = m_password->text().toUtf8();

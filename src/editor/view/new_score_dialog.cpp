@@ -23,7 +23,9 @@ NumberBoxGuard::NumberBoxGuard(core::IPrompter& prompter, QString message,
       m_icon(icon),
       m_accept(std::move(accept)) {}
 
-void NumberBoxGuard::Watch(QLineEdit* box) { box->installEventFilter(this); }
+void NumberBoxGuard::Watch(QLineEdit* box) {
+    box->installEventFilter(this);
+}
 
 bool NumberBoxGuard::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
@@ -116,10 +118,12 @@ NewScoreDialog::NewScoreDialog(const document::ExerciseRecord& exercise, int cat
 
     ChooseMode(false);
     connect(m_major, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) ChooseMode(false);
+        if (on)
+            ChooseMode(false);
     });
     connect(m_minor, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) ChooseMode(true);
+        if (on)
+            ChooseMode(true);
     });
     connect(m_chordRange, &QComboBox::currentIndexChanged, this, [this](int position) {
         m_form.ChooseChordRange(position);
@@ -163,7 +167,9 @@ void NewScoreDialog::Confirm() {
     ReadControls();
     const NewScoreRefusal refusal = CheckNewScoreForm(m_form, m_catalogueCount);
     switch (refusal) {
-        case NewScoreRefusal::None: accept(); return;
+        case NewScoreRefusal::None:
+            accept();
+            return;
         case NewScoreRefusal::TooManySlots:
             m_prompter.Show(MessageOf(refusal), core::IPrompter::Icon::Warning);
             return;
