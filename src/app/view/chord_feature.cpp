@@ -176,11 +176,8 @@ bool ChordFeature::EnsureAuthorLogin() {
 
 void ChordFeature::NewScore() {
     NewScoreHost host(*this);
-    if (editor::RunNewScoreCommand(m_state.score, m_state.editor, m_state.commands, host,
-                                   m_prompter)) {
-        m_state.document.DirtyFlag = false;
-        m_state.document.CurrentFilePath.clear();
-    }
+    editor::RunNewScoreCommand(m_state.score, m_state.editor, m_state.commands, host,
+                               m_prompter);
     m_window.ScorePanel()->Refresh();
 }
 
