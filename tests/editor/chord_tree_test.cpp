@@ -37,6 +37,19 @@ TEST(ChordTree, MajorRangesOfferCodesOneToN) {
     }
 }
 
+TEST(ChordTree, RangesBetweenThresholdsOfferTheLowerGroup) {
+    const struct {
+        int n;
+        bool minor;
+        int last;
+    } cases[] = {{30, false, 40}, {5, true, 5}, {12, true, 12}, {13, true, 16}, {6, false, 9}};
+    for (const auto& c : cases) {
+        QStringList keys = ChordKeys(BuildChordTree(c.n, c.minor));
+        keys.sort();
+        EXPECT_EQ(keys, KeysFromTo(1, c.last)) << "N = " << c.n << (c.minor ? " minor" : "");
+    }
+}
+
 TEST(ChordTree, MinorLeavesOutBorrowedChordsButKeepsDoubleDominant) {
     QStringList n30 = ChordKeys(BuildChordTree(30, true));
     n30.sort();
