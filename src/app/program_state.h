@@ -54,6 +54,9 @@ struct FeatureHooks {
     std::function<bool()> SaveCheck;
     // Finishes a note being entered with the keyboard, as Enter does (mode changes).
     std::function<void()> FinishKeyboardNote;
+    // Entering the play mode: the pointer becomes the arrow, the side panel closes, the
+    // whole selection is cleared and the play position returns to the start.
+    std::function<void()> EnterPlayback;
 };
 
 // Everything that lives for the whole run, grouped by owner. Created once by the program's

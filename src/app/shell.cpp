@@ -62,6 +62,7 @@ void Shell::RegisterCommands() {
 
     d.Register("mnuSelectEdit", [this] { EnterMode(1); });
     d.Register("mnuSelectWrite", [this] { EnterMode(2); });
+    d.Register("mnuSelectPiano", [this] { EnterPlayMode(); });
     d.Register("mnuSelectFreeNote", [this, &c] {
         const bool on = c.Toggle("mnuSelectFreeNote");
         m_state.editor.FreeNoteChoice = on;
@@ -385,6 +386,32 @@ void Shell::EnterMode(int mode) {
     c.SetVisible("mnuPlay", false);
     ModeChange(mode);
     BarAction(mode == 1 ? QStringLiteral("Edit") : QStringLiteral("Write"));
+}
+
+void Shell::EnterPlayMode() {
+    CommandStateTable& c = m_state.commands;
+    if (!c.IsEnabled("mnuSelectPiano")) {
+        return;
+    }
+    c.SetChecked("mnuSelectEdit", false);
+    c.SetChecked("mnuSelectWrite", false);
+    c.SetChecked("mnuSelectPiano", true);
+    c.SetEnabled("mnuSelectReverse", false);
+    c.SetEnabled("mnuSelectFreeNote", false);
+    if (m_state.editor.KeyboardNote != 0 && m_state.hooks.FinishKeyboardNote) {
+        m_state.hooks.FinishKeyboardNote();
+    }
+    m_state.editor.Mode = 3;
+    if (m_state.hooks.EnterPlayback) {
+        m_state.hooks.EnterPlayback();
+    }
+    c.SetChecked(Tb("Edit"), false);
+    c.SetChecked(Tb("Write"), false);
+    c.SetChecked(Tb("Piano"), true);
+    c.SetVisible("mnuPlay", true);
+    ModeChange(3);
+    BarAction(QStringLiteral("Piano"));
+    m_view.FocusMainCanvas();
 }
 
 void Shell::ChooseNoteValue(const QString& image) {

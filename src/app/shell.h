@@ -56,6 +56,10 @@ public:
     void ModeChange(int mode);
     // Enters the edit (1) or input (2) mode.
     void EnterMode(int mode);
+    // Enters the play mode; available only once a score exists and the MIDI output is open
+    // (mnuSelectPiano enabled).
+    void EnterPlayMode();
+    bool MidiIsOpen() const { return m_midi.MidiIsOpen(); }
     // Makes glyph the current note glyph and shows its image on the "Note" button. An unknown
     // glyph shows message 108 and changes nothing.
     void SetCurrentGlyph(const QString& glyph);

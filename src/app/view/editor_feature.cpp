@@ -1,5 +1,7 @@
 #include "app/view/editor_feature.h"
 
+#include <QSlider>
+
 #include <QStandardPaths>
 
 #include "app/shell.h"
@@ -28,6 +30,15 @@ public:
     void BarAction(const QString& button) override {
         if (Shell* shell = m_links.shell ? m_links.shell() : nullptr) {
             shell->BarAction(button);
+        }
+    }
+    bool MidiIsOpen() const override {
+        const Shell* shell = m_links.shell ? m_links.shell() : nullptr;
+        return shell && shell->MidiIsOpen();
+    }
+    void SetTempo(int beatsPerMinute) override {
+        if (QSlider* slider = m_window.TempoSlider()) {
+            slider->setValue(beatsPerMinute);
         }
     }
     void FocusMainCanvas() override {
@@ -96,6 +107,11 @@ EditorFeature::EditorFeature(ProgramState& state, ScoreWindow& window, core::IPr
     state.hooks.ReportDeferredLoadError = [this] { m_files->ReportDeferredLoadError(); };
     state.hooks.SaveCheck = [this] { return m_files->SaveCheck(); };
     state.hooks.FinishKeyboardNote = [this] { m_editor->CommitKeyboardNote(); };
+    state.hooks.EnterPlayback = [this] {
+        m_editor->ClearSelection(true);
+        m_window.ScorePanel()->SetPointerShape(editor::PointerShape::Arrow);
+        m_window.ScorePanel()->Refresh();
+    };
 }
 
 EditorFeature::~EditorFeature() {
@@ -103,6 +119,7 @@ EditorFeature::~EditorFeature() {
     m_state.hooks.ReportDeferredLoadError = nullptr;
     m_state.hooks.SaveCheck = nullptr;
     m_state.hooks.FinishKeyboardNote = nullptr;
+    m_state.hooks.EnterPlayback = nullptr;
 }
 
 }  // namespace quillane::app::view

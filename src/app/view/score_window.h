@@ -59,6 +59,8 @@ public:
     ScoreStatusBar* StatusBar() const { return m_statusBar; }
     QAction* ToolAction(const QString& key) const { return m_toolActions.value(key); }
     QToolButton* NoteButton() const { return m_noteButton; }
+    // The tempo slider sldTempo of the tempo frame.
+    QSlider* TempoSlider() const { return m_tempoSlider; }
 
     void SetBarVisible(bool toolbar, bool visible);
     bool ToolbarShown() const { return m_toolbarShown; }

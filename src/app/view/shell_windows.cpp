@@ -115,6 +115,11 @@ void ShellWindows::CreateScoreWindow() {
     m_chordFeature = std::make_unique<ChordFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(),
         m_editorFeature->Accidentals(), m_editorFeature->Files(), std::move(chordLinks));
+    m_keyboardFeature = std::make_unique<KeyboardFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_chordFeature,
+        [this] { return m_shell; });
+    m_correctionFeature = std::make_unique<CorrectionFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
 }
 
 void ShellWindows::ShowFrame() {

@@ -14,8 +14,10 @@
 #include "app/view/browser_window.h"
 #include "app/view/chord_feature.h"
 #include "app/view/command_mirror.h"
+#include "app/view/correction_feature.h"
 #include "app/view/editor_feature.h"
 #include "app/view/frame_window.h"
+#include "app/view/keyboard_feature.h"
 #include "app/view/score_window.h"
 #include "app/view/splash_window.h"
 #include "app/view/toolbar_icons.h"
@@ -92,6 +94,8 @@ private:
     QPointer<SplashWindow> m_splash;
     std::unique_ptr<EditorFeature> m_editorFeature;  // note editing and harmony files
     std::unique_ptr<ChordFeature> m_chordFeature;    // chord boxes and the author commands
+    std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
+    std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;
