@@ -41,14 +41,33 @@ std::optional<QString> QtFileDialogs::SaveFileName(const document::FileDialogReq
     if (!request.OverwritePrompt) {
         options |= QFileDialog::DontConfirmOverwrite;
     }
-    QString selected;
-    const QString path = QFileDialog::getSaveFileName(m_parent, request.Title,
-                                                      StartPath(request.Folder, request.FileName),
-                                                      QtFilter(request.Filter), &selected, options);
+    QFileDialog dialog(m_parent, request.Title, StartPath(request.Folder, request.FileName),
+                       QtFilter(request.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOptions(options);
+    // A name typed without an extension gets the filter's one ("T01" is saved as "T01.hm").
+    dialog.setDefaultSuffix(DefaultSuffix(request.Filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) {
         return std::nullopt;
     }
     return path;
+}
+
+QString QtFileDialogs::DefaultSuffix(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() < 2) {
+        return QString();
+    }
+    const QString pattern = parts[1].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!pattern.startsWith(QStringLiteral("*.")) || pattern.indexOf(QLatin1Char('*'), 2) >= 0) {
+        return QString();
+    }
+    return pattern.mid(2);
 }
 
 std::optional<QString> QtFileDialogs::OpenFileName(const document::FileDialogRequest& request) {

@@ -22,6 +22,9 @@ public:
     // The folder and proposed file of a request as one starting path: a folder that is a
     // file path (the last chosen file) gives its folder.
     static QString StartPath(const QString& folder, const QString& fileName);
+    // The extension a saved name gets when typed without one: the first pattern of the
+    // filter ("Harmony file (*.hm)|*.hm" gives "hm"); empty for a pattern like "*.*".
+    static QString DefaultSuffix(const QString& filter);
 
 private:
     QWidget* m_parent;
