@@ -7,18 +7,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "test_app.h"
+
 namespace quillane::ui {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance()
-                                   ? static_cast<QApplication*>(QApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
+using testing::App;
 
 TEST(QtFileDialogs, DefaultSuffixComesFromTheFirstPattern) {
     EXPECT_EQ(QtFileDialogs::DefaultSuffix("Harmony file (*.hm)|*.hm"), "hm");

@@ -5,20 +5,14 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "test_app.h"
+
 #include "ui/qt_prompter.h"
 
 namespace quillane::ui {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance()
-                                   ? static_cast<QApplication*>(QApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
+using testing::App;
 
 using core::IPrompter;
 

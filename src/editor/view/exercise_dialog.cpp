@@ -1,5 +1,7 @@
 #include "editor/view/exercise_dialog.h"
 
+#include "editor/view/dialog_buttons.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -72,13 +74,7 @@ ExerciseDialog::ExerciseDialog(document::ExerciseRecord& exercise, core::IPrompt
     fields->addRow(QStringLiteral("添削先メールアドレス（頭に４桁のVersion No.を入れること）"),
                    m_mailAddress);
     fields->addRow(QStringLiteral("ファイルバージョン"), fileVersion);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto [ok, cancel, buttons] = MakeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);

@@ -1,5 +1,7 @@
 #include "editor/view/new_score_dialog.h"
 
+#include "editor/view/dialog_buttons.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -95,13 +97,7 @@ NewScoreDialog::NewScoreDialog(const document::ExerciseRecord& exercise, int cat
     form->addRow(mode);
     form->addRow(keys);
     form->addRow(QStringLiteral("有効和音数"), m_chordRange);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto [ok, cancel, buttons] = MakeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
