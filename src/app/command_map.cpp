@@ -184,6 +184,11 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
           "mnuEditDelete", "mnuEditFlat", "mnuEditReverse", "mnuEditSharp", "mnuEditUndo"}) {
         commands.SetEnabled(QString::fromLatin1(name), false);
     }
+    // The toolbar buttons that run the selection commands look as their menu items do
+    // until a note is selected.
+    for (const char* key : {"Delete", "Sharp", "Flat"}) {
+        commands.SetEnabled(core::CommandStateTable::ToolButton(QString::fromLatin1(key)), false);
+    }
     // The note-choice items show only with free note choice; the play menu only in the
     // play mode; the undo item has no function.
     for (const char* name :

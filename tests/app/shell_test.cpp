@@ -51,12 +51,17 @@ TEST_F(ShellTest, FrameStartsWithScoreCommandsDisabledAndAuthorCommandsHidden) {
                           Case{"mnuSelectDot", true, false}, Case{"mnuSelectChoice", true, false},
                           Case{"mnuFileNew", true, false}, Case{"mnuFileExercises", false, false},
                           Case{"mnuFileRobot", false, false}, Case{"mnuFileView", true, false},
-                          Case{"mnuFileBar0", true, false}, Case{"mnuPlay", true, false}}) {
+                          Case{"mnuFileBar0", true, false}, Case{"mnuPlay", true, false},
+                          Case{"tb:Delete", false, true}, Case{"tb:Sharp", false, true},
+                          Case{"tb:Open", true, true}}) {
         EXPECT_EQ(Cmd(c.name).enabled, c.enabled) << c.name;
         EXPECT_EQ(Cmd(c.name).visible, c.visible) << c.name;
     }
-    // Every named command of the initial state is an entry of the menu bar.
+    // Every named menu command of the initial state is an entry of the menu bar.
     for (const QString& name : state.commands.Names()) {
+        if (name.startsWith(QStringLiteral("tb:"))) {
+            continue;
+        }
         EXPECT_NE(FindMenuEntry(name), nullptr) << name.toStdString();
     }
 }
