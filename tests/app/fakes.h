@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <vector>
 
+#include "app/command_dispatcher.h"
+#include "app/program_state.h"
+#include "app/shell.h"
 #include "app/shell_view.h"
 #include "app/startup.h"
 #include "core/prompter.h"
@@ -101,6 +104,18 @@ public:
     QString caption;
     bool timer3 = false;
     std::function<void()> onLoadScoreWindow;
+};
+
+// The shell over fakes: program state, prompter, MIDI device and windows, wired together
+// as the program wires them.
+struct ShellRig {
+    ProgramState state;
+    FakePrompter prompter;
+    FakeMidiDevice device;
+    playback::MidiOutput midi{device, prompter, state.messages};
+    CommandDispatcher dispatcher{prompter};
+    FakeShellView view;
+    Shell shell{state, prompter, dispatcher, midi, view};
 };
 
 }  // namespace quillane::app::testing

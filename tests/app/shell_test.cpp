@@ -14,7 +14,7 @@ using testing::FakeMidiDevice;
 using testing::FakePrompter;
 using testing::FakeShellView;
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, protected testing::ShellRig {
 protected:
     ShellTest() {
         state.messages.LoadFromText("116\n" + [] {
@@ -30,13 +30,6 @@ protected:
 
     const core::CommandState& Cmd(const QString& name) { return state.commands.Get(name); }
 
-    ProgramState state;
-    FakePrompter prompter;
-    FakeMidiDevice device;
-    playback::MidiOutput midi{device, prompter, state.messages};
-    CommandDispatcher dispatcher{prompter};
-    FakeShellView view;
-    Shell shell{state, prompter, dispatcher, midi, view};
 };
 
 TEST_F(ShellTest, FrameStartsWithScoreCommandsDisabledAndAuthorCommandsHidden) {

@@ -17,7 +17,7 @@ using testing::FakePrompter;
 using testing::FakeShellView;
 
 // A start-up in a temporary application folder holding the chosen data files.
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, protected testing::ShellRig {
 protected:
     StartupTest() {
         state.shell.AppFolder = appDir.path() + '/';
@@ -41,13 +41,6 @@ protected:
 
     QTemporaryDir appDir;
     QTemporaryDir configDir;
-    ProgramState state;
-    FakePrompter prompter;
-    FakeMidiDevice device;
-    playback::MidiOutput midi{device, prompter, state.messages};
-    CommandDispatcher dispatcher{prompter};
-    FakeShellView view;
-    Shell shell{state, prompter, dispatcher, midi, view};
 };
 
 TEST_F(StartupTest, WithoutTheMessageFileWarnsAndCreatesNoScoreWindow) {
