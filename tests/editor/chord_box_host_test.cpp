@@ -15,11 +15,9 @@ namespace {
 class ChordBoxHostTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_catalogue = new core::ChordCatalogue;
-        ASSERT_EQ(s_catalogue->Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")).status,
-                  core::ChordLoadResult::Status::Ok);
+        s_catalogue = &testing::ShippedCatalogue();
+        ASSERT_EQ(s_catalogue->Count(), 178);
     }
-    static void TearDownTestSuite() { delete s_catalogue; }
 
     void Prepare(int k, bool minor, int givenBass, const QString& chordTag) {
         score.Exercise.KeySignature = static_cast<int16_t>(k);
@@ -51,7 +49,7 @@ protected:
         return s == 0 ? QString() : score.Symbols.Find(s)->Caption;
     }
 
-    static core::ChordCatalogue* s_catalogue;
+    static const core::ChordCatalogue* s_catalogue;
     document::Score score;
     EditorState state;
     bool dirty = false;
@@ -62,7 +60,7 @@ protected:
     ChordBoxEditorHost host{editor, accidentals};
     ChordBoxes boxes{score, *s_catalogue, commands, prompter, host};
 };
-core::ChordCatalogue* ChordBoxHostTest::s_catalogue = nullptr;
+const core::ChordCatalogue* ChordBoxHostTest::s_catalogue = nullptr;
 
 TEST_F(ChordBoxHostTest, BorrowedSixthIsSpelledWithFlats) {
     Prepare(0, false, 44, QStringLiteral("U0032"));  // $VI over A-flat 2 in C major

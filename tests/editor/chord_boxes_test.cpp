@@ -32,11 +32,9 @@ public:
 class ChordBoxesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_catalogue = new core::ChordCatalogue;
-        ASSERT_EQ(s_catalogue->Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")).status,
-                  core::ChordLoadResult::Status::Ok);
+        s_catalogue = &testing::ShippedCatalogue();
+        ASSERT_EQ(s_catalogue->Count(), 178);
     }
-    static void TearDownTestSuite() { delete s_catalogue; }
 
     void SetUp() override {
         m_score.Exercise.MeasureCount = 1;
@@ -73,7 +71,7 @@ protected:
         box.Caption = tag.isEmpty() ? QStringLiteral("Click") : s_catalogue->Caption(tag.mid(1));
     }
 
-    static core::ChordCatalogue* s_catalogue;
+    static const core::ChordCatalogue* s_catalogue;
     document::Score m_score;
     core::CommandStateTable m_commands;
     testing::FakePrompter m_prompter;
@@ -83,7 +81,7 @@ protected:
     std::vector<bool> m_windowRequests;
     std::vector<bool> m_timer;
 };
-core::ChordCatalogue* ChordBoxesTest::s_catalogue = nullptr;
+const core::ChordCatalogue* ChordBoxesTest::s_catalogue = nullptr;
 
 TEST_F(ChordBoxesTest, FindChordBoxByExactLeft) {
     EXPECT_EQ(m_boxes.FindChordBox(3), 3);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chord_test_fakes.h"
+
 namespace quillane::editor {
 namespace {
 
@@ -31,21 +33,16 @@ std::vector<Placed> Notes(const ChordMemberPlan& plan) {
 class ChordMembersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_catalogue = new core::ChordCatalogue;
-        const auto r = s_catalogue->Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"));
-        ASSERT_EQ(r.status, core::ChordLoadResult::Status::Ok) << r.description.toStdString();
-    }
-    static void TearDownTestSuite() {
-        delete s_catalogue;
-        s_catalogue = nullptr;
+        s_catalogue = &testing::ShippedCatalogue();
+        ASSERT_EQ(s_catalogue->Count(), 178);
     }
     static ChordMemberPlan Plan(int code, int ref, MemberChoice c, bool bassExercise,
                                 int validChords = 5, int k = 0, bool minor = false) {
         return PlanChordMembers(*s_catalogue, code, ref, c, {k, minor, bassExercise, validChords});
     }
-    static core::ChordCatalogue* s_catalogue;
+    static const core::ChordCatalogue* s_catalogue;
 };
-core::ChordCatalogue* ChordMembersTest::s_catalogue = nullptr;
+const core::ChordCatalogue* ChordMembersTest::s_catalogue = nullptr;
 
 // C major, chord I over the given bass C3: the bass in magenta, the upper members above it;
 // with fewer than 13 chords the third of the tonic (E) is left out.

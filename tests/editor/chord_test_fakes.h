@@ -4,11 +4,23 @@
 #include <QStringList>
 #include <deque>
 
+#include "core/chord_catalogue.h"
 #include "core/prompter.h"
 #include "document/score.h"
 #include "editor/chord_boxes.h"
 
 namespace quillane::editor::testing {
+
+// The chord catalogue shipped with the program, loaded once per test program. A catalogue
+// that fails to load is empty, which the suites' own checks then report.
+inline const core::ChordCatalogue& ShippedCatalogue() {
+    static const core::ChordCatalogue catalogue = [] {
+        core::ChordCatalogue c;
+        c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"));
+        return c;
+    }();
+    return catalogue;
+}
 
 // Records every box and beep; answers boxes from a script (Ok once the script is empty).
 class FakePrompter : public core::IPrompter {
