@@ -33,6 +33,16 @@ void FrameLayout::Resize(int frameWidth, int frameHeight) {
     Restack();
 }
 
+void FrameLayout::SetBrowserSpan(int top, int height) {
+    m_browser.top = top;
+    m_browser.height = height;
+}
+
+void FrameLayout::SetTops(int scoreTop, int browserTop) {
+    m_score.top = scoreTop;
+    m_browser.top = browserTop;
+}
+
 void FrameLayout::Restack() {
     if (m_browserOnTop) {
         m_score.top = m_browser.height;

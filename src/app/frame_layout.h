@@ -31,6 +31,12 @@ public:
     // The frame was resized: the children take the new width, the browser the new height.
     void Resize(int frameWidth, int frameHeight);
 
+    // The browser's place while the all-display mode animates (other edges unchanged).
+    void SetBrowserSpan(int top, int height);
+    // Both tops while the flip animates; SetBrowserOnTop settles the stacking at its end.
+    void SetTops(int scoreTop, int browserTop);
+    int FrameHeight() const { return m_frameHeight; }
+
     const TwipsRect& Score() const { return m_score; }
     const TwipsRect& Browser() const { return m_browser; }
     bool BrowserOnTop() const { return m_browserOnTop; }

@@ -25,6 +25,7 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 }
 
 ShellWindows::~ShellWindows() {
+    m_browserFeature.reset();
     delete m_splash.data();
     delete m_frame.data();
 }
@@ -224,6 +225,17 @@ void ShellWindows::CreateBrowser(const QString& startingAddress) {
     m_browser->SetStartingAddress(startingAddress);
     m_browser->hide();
     ApplyLayout();
+    // The settings have just been read: the key panel speaks their language from now on.
+    m_score->ScorePanel()->SetKeyNameLanguage(m_state.settings.KeyNameLanguage);
+    BrowserFeature::Links links;
+    links.applyLayout = [this] { ApplyLayout(); };
+    links.focusMainCanvas = [this] { FocusMainCanvas(); };
+    links.activateScoreWindow = [this] { ActivateScoreWindow(); };
+    links.dialogParent = m_frame;
+    m_browserFeature = std::make_unique<BrowserFeature>(m_state, *m_browser, *m_score, m_layout,
+                                                        m_prompter, m_dispatcher,
+                                                        std::move(links));
+    m_browserFeature->Load();
 }
 
 void ShellWindows::UnloadScoreWindow() {

@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "app/shell_view.h"
 #include "app/startup.h"
+#include "app/view/browser_feature.h"
 #include "app/view/browser_window.h"
 #include "app/view/chord_feature.h"
 #include "app/view/command_mirror.h"
@@ -40,6 +41,7 @@ public:
     ScoreWindow* Score() const { return m_score; }
     BrowserWindow* Browser() const { return m_browser; }
     const FrameLayout& Layout() const { return m_layout; }
+    BrowserFeature* BrowserPart() const { return m_browserFeature.get(); }
 
     // The score window becomes active (start-up end, focus coming from another window).
     void ActivateScoreWindow();
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<ChordFeature> m_chordFeature;    // chord boxes and the author commands
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
     std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
+    std::unique_ptr<BrowserFeature> m_browserFeature;        // web view, links, layout modes
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;
