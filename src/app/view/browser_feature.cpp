@@ -151,9 +151,14 @@ void BrowserFeature::ToolbarClick(const QString& key) {
     } else if (key == "Refresh") {
         m_view->reload();
     } else if (key == "Home") {
-        Navigate(browser::ContentBrowser::HomeAddress(m_state.settings.HomePageAddress,
-                                                      ProductHomePage()),
-                 false);
+        QString home = browser::ContentBrowser::HomeAddress(m_state.settings.HomePageAddress,
+                                                            ProductHomePage());
+        // The exercises name their home page relative to the content folder.
+        if (QUrl(home).isRelative() && !home.startsWith(QLatin1Char('/'))) {
+            home = m_state.shell.AppFolder + QString::fromLatin1(document::kContentFolderName) +
+                   QLatin1Char('/') + home;
+        }
+        Navigate(home, false);
     } else if (key == "Stop") {
         m_busyTimer.stop();
         m_view->stop();
