@@ -25,7 +25,7 @@ struct ShellState {
     // the score window has been unloaded or its loading failed.
     QString RunState = kRunStateStart;
     QString AppFolder;     // the data folder, always with a trailing "/"
-    QString HelpFile;      // AppFolder + "ZMR.hlp", set by the score window's load
+    QString HelpFile;      // AppFolder + "help/ZMR.qhc", set by the score window's load
     QString SettingsPath;  // full path of the settings file
     bool SettingsFileExisted = false;
     QString CommandLinePath;  // the harmony file named on the command line, "" for none

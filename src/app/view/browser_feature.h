@@ -70,7 +70,6 @@ protected:
     void OpenInScoreWindow(const QString& path) override;
 
 private:
-
     void Navigate(const QString& address, bool fromAddressBox);
     void NavigationDone();
     void RunSteps(std::vector<std::function<void()>> steps, std::function<void()> done);

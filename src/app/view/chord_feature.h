@@ -50,6 +50,8 @@ public:
     // Clears the chord names; closes the chord-member window at once (new score, loading).
     void ClearChordNames() { m_boxes->ClearChordNames(); }
     void CloseChordMemberWindow() { m_controls->CloseNow(); }
+    // The hint panel beside the score (chord-input hint, file details, exercise advice).
+    editor::view::SimpleHintPanel* HintPanel() const { return m_hintPanel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

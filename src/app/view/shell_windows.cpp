@@ -26,6 +26,7 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 
 ShellWindows::~ShellWindows() {
     m_browserFeature.reset();
+    m_optionsFeature.reset();
     delete m_splash.data();
     delete m_frame.data();
 }
@@ -121,6 +122,8 @@ void ShellWindows::CreateScoreWindow() {
         [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
+    m_optionsFeature = std::make_unique<OptionsFeature>(m_state, *m_score, m_prompter, m_dispatcher,
+                                                        m_chordFeature->HintPanel(), m_frame);
 }
 
 void ShellWindows::ShowFrame() {
@@ -233,8 +236,7 @@ void ShellWindows::CreateBrowser(const QString& startingAddress) {
     links.activateScoreWindow = [this] { ActivateScoreWindow(); };
     links.dialogParent = m_frame;
     m_browserFeature = std::make_unique<BrowserFeature>(m_state, *m_browser, *m_score, m_layout,
-                                                        m_prompter, m_dispatcher,
-                                                        std::move(links));
+                                                        m_prompter, m_dispatcher, std::move(links));
     m_browserFeature->Load();
 }
 
