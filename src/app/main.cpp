@@ -18,9 +18,25 @@
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
 
+#include <unistd.h>
+
 using namespace quillane;
 
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium inside the web engine frees some of its own objects through a base type with a
+// sized delete; the sanitizer build must not stop on that.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char* argv[]) {
+    // The web engine's sandbox stays on for a normal user; Chromium refuses to start it as
+    // root, so only then is it switched off.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
     // --set-author-password: store the author password reference and end, without a window.
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--set-author-password") {
