@@ -47,6 +47,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // The web view shares its OpenGL context with the rest of the program.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillane"));
 

@@ -25,6 +25,8 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 }
 
 ShellWindows::~ShellWindows() {
+    // The windows go now: their focus changes while they are destroyed are not activations.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_browserFeature.reset();
     m_optionsFeature.reset();
     delete m_splash.data();
