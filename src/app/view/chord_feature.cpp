@@ -81,6 +81,9 @@ ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IProm
       m_host(noteEditor, accidentals) {
     editor::view::ScoreView* view = window.ScorePanel();
     m_hintPanel = new editor::view::SimpleHintPanel(&window);
+    m_hintPanel->ChordHintClosed = [this](bool ticked) {
+        m_state.settings.ChordHintSuppressed = ticked ? 1 : 0;
+    };
     window.installEventFilter(this);
     PlaceHintPanel();
 

@@ -8,6 +8,8 @@
 #include "editor/chord_boxes.h"
 
 class QTimer;
+class QCheckBox;
+class QToolButton;
 
 namespace quillane::editor::view {
 
@@ -71,8 +73,19 @@ public:
     void Close() override;
     void Show(const QString& text, const QString& kind) override;
 
+    // chkVisible "今後このﾒｯｾｰｼﾞを表示しない", shown with the chord-input hint only.
+    QCheckBox* SuppressBox() const { return m_suppress; }
+    // Called when a chord-input hint closes, with the box's state (true ticked).
+    std::function<void(bool ticked)> ChordHintClosed;
+
+protected:
+    // A click on the panel or its text closes it.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     QString m_kind;
+    QCheckBox* m_suppress = nullptr;
+    QToolButton* m_close = nullptr;
 };
 
 }  // namespace quillane::editor::view
