@@ -39,8 +39,11 @@ QFont ChordFont(const Element& box, bool smooth) {
     return font;
 }
 
-void DrawLine(QPainter& painter, const PageLine& line) {
-    painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+// A line of the page covers the pixel row (or column) below (right of) its coordinate, as
+// on the picture; smooth devices draw it through the middle of that pixel.
+void DrawLine(QPainter& painter, const PageLine& line, double centre) {
+    painter.drawLine(QPointF(line.x1 + centre, line.y1 + centre),
+                     QPointF(line.x2 + centre, line.y2 + centre));
 }
 
 void DrawTopLeft(QPainter& painter, double x, double y, const QString& text) {
@@ -66,6 +69,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
     }
     // The picture is drawn without smoothing: its pixels become the bitmap.
     const bool smooth = painter.device()->devType() != QInternal::Image;
+    const double centre = smooth ? 0.5 : 0.0;
     QFont music = glyphs::MusicFont(input.musicFamily);
     if (!smooth) {
         music.setStyleStrategy(
@@ -84,12 +88,12 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
     };
     for (const PageLine& line : StaffLines(layout)) {
         if (InRange(systemOfLine(line), first, last)) {
-            DrawLine(painter, line);
+            DrawLine(painter, line, centre);
         }
     }
     for (const PageLine& line : BarLines(layout)) {
         if (InRange(systemOfLine(line), first, last)) {
-            DrawLine(painter, line);
+            DrawLine(painter, line, centre);
         }
     }
 
@@ -137,7 +141,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
         painter.setPen(linePen);
         for (const PageLine& line : LedgerLines(p.element->Left + p.dx, layout.SystemTop(p.system),
                                                 p.element->AbsNoteNum)) {
-            DrawLine(painter, line);
+            DrawLine(painter, line, centre);
         }
     }
     for (const PlacedElement& p : page.chordNames) {
