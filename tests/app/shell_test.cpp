@@ -29,6 +29,7 @@ protected:
     }
 
     const core::CommandState& Cmd(const QString& name) { return state.commands.Get(name); }
+
 };
 
 TEST_F(ShellTest, FrameStartsWithScoreCommandsDisabledAndAuthorCommandsHidden) {
