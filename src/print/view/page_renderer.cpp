@@ -190,7 +190,7 @@ bool RenderPrinterPages(QPagedPaintDevice& device, const PageLayout& layout, con
     const int systems = std::max(layout.Systems(), 1);
     for (int first = 0; first < systems; first += std::max(perPage, 1)) {
         const int last = std::min(first + std::max(perPage, 1), systems) - 1;
-        if (first > 0 && !static_cast<QPagedPaintDevice&>(device).newPage()) {
+        if (first > 0 && !device.newPage()) {
             return false;
         }
         painter.save();
