@@ -19,6 +19,7 @@
 #include "app/view/editor_feature.h"
 #include "app/view/frame_window.h"
 #include "app/view/keyboard_feature.h"
+#include "app/view/print_feature.h"
 #include "app/view/options_feature.h"
 #include "app/view/score_window.h"
 #include "app/view/splash_window.h"
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<ChordFeature> m_chordFeature;    // chord boxes and the author commands
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
     std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
+    std::unique_ptr<PrintFeature> m_printFeature;  // preview, printing, bitmap and PDF
     std::unique_ptr<BrowserFeature> m_browserFeature;        // web view, links, layout modes
     std::unique_ptr<OptionsFeature> m_optionsFeature;        // options, hint, help, version
     QTimer m_timer3;
