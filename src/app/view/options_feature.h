@@ -20,7 +20,6 @@ class SimpleHintPanel;
 
 namespace quillane::app::view {
 
-
 // The options window frmOptions: the tab strip with its one page "Language" and the list of
 // key-name languages; "更新" applies, "OK" applies and closes, "ｷｬﾝｾﾙ" (Esc) closes.
 class OptionsDialog : public QDialog {
