@@ -77,7 +77,7 @@ std::vector<ExerciseSpec> Library() {
          "まずソプラノの各音を含む和音を選び、バスの動きが自然になるように決めましょう。"},
         {0, 2, false, false, 2, 4, "I VI II V I IV II V I", "ニ長調 ソプラノ課題",
          "ソプラノが上がるところではバスを下げる（反行）と、並達５度・８度を避けやすくなります。"},
-        {0, 1, true, false, 3, 4, "I IV V VI IV V I IV V I", "ホ短調 ソプラノ課題",
+        {0, 1, true, false, 3, 4, "I IV V I VI IV I IV V I", "ホ短調 ソプラノ課題",
          "ソプラノの導音は必ず主音へ上げます。Ⅴでは導音を重複しないこと。"},
         {0, -2, false, true, 2, 4, "I IV V I VI II V I IV V I", "変ロ長調 ２拍子の課題",
          "バスが４度・５度跳躍するところでは、上３声はなるべく動かさずに済む配置を選びましょう。"},
@@ -130,7 +130,7 @@ std::vector<ExerciseSpec> Library() {
          "学期のまとめです。終止の四六、偽終止、転回形を、それぞれの規則を確かめながら書きましょう"
          "。"},
         // V7根音省略形
-        {4, -1, false, true, 2, 4, "I V7so If IV V7fo I IIf V7 I", "ヘ長調 属七根音省略形",
+        {4, -1, false, true, 2, 4, "I V7so If II V7fo I IIf V7 I", "ヘ長調 属七根音省略形",
          "根音省略形では第５音を重複できます。第７音の解決は根音のある形と同じです。"},
         {4, -4, true, true, 2, 2, "I V7fo I IV V7so If IIf V7 I", "ヘ短調 属七根音省略形",
          "短調の根音省略形は減三和音の響きです。導音は主音へ、第７音は下へ進めます。"},
@@ -138,7 +138,7 @@ std::vector<ExerciseSpec> Library() {
          "イ長調 ソプラノ課題（根音省略形）",
          "バスが上行してⅠfへ進むとき、上声は反行させると並達を避けられます。"},
         // V9
-        {5, 0, false, true, 4, 4, "I IV V9 I VI IIf V9f I IV V9t If V7 I", "ハ長調 属九の和音",
+        {5, 0, false, true, 4, 4, "I IV V9 I VI II V9f I IV V9t If V7 I", "ハ長調 属九の和音",
          "Ⅴ9の第９音は２度下がります。Ⅴ9は最後の和音の直前やⅥの前には使いません。"},
         {5, -2, false, true, 3, 4, "I V9s If IV II V9 I IIf V7 I", "変ロ長調 属九の転回形",
          "Ⅴ9sは根音を省いた形です。第９音が第５音の上にくる配置に注意しましょう。"},
@@ -152,7 +152,7 @@ std::vector<ExerciseSpec> Library() {
          "。"},
         {6, -1, false, true, 3, 4, "I IV II7t V7f I VI II7 Is V7 I", "ヘ長調 Ⅱ7の転回形",
          "Ⅱ7tのバスは第７音です。Ⅴ7fへ２度下がって解決します。"},
-        {6, 2, true, true, 2, 2, "I IV II7f V I VI II7 V I", "ロ短調 Ⅱの七の和音",
+        {6, 2, true, true, 2, 2, "I IV II7f V VI IV II7 V I", "ロ短調 Ⅱの七の和音",
          "短調のⅡ7は半減七の和音です。第５音の変化に臨時記号は不要です。"},
         {6, -2, false, false, 2, 4, "I VI II7 V I IV II7f V7 I IV I", "変ロ長調 ソプラノ課題（Ⅱ7）",
          "Ⅱ7f→Ⅴ7では、Ⅱ7の第７音（主音）を保つか２度下げて、Ⅴ7の構成音へつなぎます。"},
@@ -233,23 +233,50 @@ int NinthDegree(const core::Chord& c) {
     return -1;
 }
 
+// The bass line with the smoothest motion: each chord's bass tone in the octave that, over
+// the whole line, keeps the leaps smallest (no leap beyond a fifth where avoidable, never a
+// tritone or a seventh), on the bass staff and drawn towards its middle.
 std::vector<int> BassLine(const std::vector<Step>& steps, int tonic) {
-    std::vector<int> line;
-    int previous = 48 + Mod12(tonic - 48);
-    if (previous > 52) {
-        previous -= 12;
-    }
-    for (const Step& s : steps) {
-        const int pc = Mod12(tonic + s.chord->bass);
-        int best = -1;
-        for (int p = 41; p <= 62; ++p) {
-            if (Mod12(p) == pc &&
-                (best < 0 || std::abs(p - previous) < std::abs(best - previous))) {
-                best = p;
-            }
+    constexpr int kLow = 41;
+    constexpr int kHigh = 59;
+    const auto leapCost = [](int from, int to) {
+        const int d = std::abs(to - from);
+        if (d == 6 || d == 10 || d == 11 || d > 12) {
+            return 1000;
         }
-        line.push_back(best);
-        previous = best;
+        return d > 7 ? 50 + d : d;
+    };
+    const size_t n = steps.size();
+    std::vector<std::vector<int>> pitches(n);
+    std::vector<std::vector<int>> cost(n);
+    std::vector<std::vector<int>> from(n);
+    for (size_t k = 0; k < n; ++k) {
+        const int pc = Mod12(tonic + steps[k].chord->bass);
+        for (int p = kLow; p <= kHigh; ++p) {
+            if (Mod12(p) != pc) {
+                continue;
+            }
+            const int centre = std::abs(p - 50) / 2;
+            int best = k == 0 ? centre : 1 << 20;
+            int bestFrom = -1;
+            for (size_t j = 0; k > 0 && j < pitches[k - 1].size(); ++j) {
+                const int c = cost[k - 1][j] + leapCost(pitches[k - 1][j], p) + centre;
+                if (c < best) {
+                    best = c;
+                    bestFrom = static_cast<int>(j);
+                }
+            }
+            pitches[k].push_back(p);
+            cost[k].push_back(best);
+            from[k].push_back(bestFrom);
+        }
+    }
+    std::vector<int> line(n);
+    size_t at = static_cast<size_t>(std::min_element(cost[n - 1].begin(), cost[n - 1].end()) -
+                                    cost[n - 1].begin());
+    for (size_t k = n; k-- > 0;) {
+        line[k] = pitches[k][at];
+        at = static_cast<size_t>(std::max(0, from[k][at]));
     }
     return line;
 }
@@ -303,8 +330,13 @@ std::optional<std::vector<int>> SopranoLine(const std::vector<Step>& steps,
                     ((prevDegree == 8 && degree == 11) || (prevDegree == 11 && degree == 8))) {
                     continue;
                 }
+                // From II to V (neither in first inversion) the upper voices all fall.
+                if (prev.Group == "II" && c.Group == "V" && prev.Invert != "1" && c.Invert != "1" &&
+                    ds >= 0) {
+                    continue;
+                }
                 cost = std::abs(ds) * 2 + (ds != 0 && db != 0 && (ds > 0) == (db > 0) ? 1 : 0) +
-                       (ds == 0 ? 1 : 0);
+                       (ds == 0 ? 3 : 0);
             } else {
                 cost += degree == 0 ? 0 : 1;
             }
