@@ -96,6 +96,19 @@ BrowserFeature::BrowserFeature(ProgramState& state, BrowserWindow& browser, Scor
     });
 
     browser.onToolbarClick = [this](const QString& key) { ToolbarClick(key); };
+    if (QAction* print = browser.ToolAction(QStringLiteral("Print"))) {
+        print->setIcon(QIcon(state.shell.AppFolder + QStringLiteral("icons/Print.svg")));
+    }
+    const std::pair<const char*, QString> tips[] = {
+        {"Back", QStringLiteral("戻る")},   {"Forward", QStringLiteral("進む")},
+        {"Stop", QStringLiteral("中止")},   {"Refresh", QStringLiteral("更新")},
+        {"Home", QStringLiteral("ホーム")}, {"Flip", QStringLiteral("上下入替")},
+        {"Print", QStringLiteral("印刷")}};
+    for (const auto& [key, tip] : tips) {
+        if (QAction* action = browser.ToolAction(QString::fromLatin1(key))) {
+            action->setToolTip(tip);
+        }
+    }
     qApp->installEventFilter(this);
 
     dispatcher.Register(QStringLiteral("mnuFilePrintBrowser"), [this] { PrintBrowserCommand(); });
@@ -172,7 +185,9 @@ void BrowserFeature::ToolbarClick(const QString& key) {
 }
 
 void BrowserFeature::PrintBrowser(int index) {
-    auto* window = new browser::view::DrawBrowserWindow(m_logic->FrameAddress(index));
+    auto* window = new browser::view::DrawBrowserWindow(
+        m_logic->FrameAddress(index),
+        QIcon(m_state.shell.AppFolder + QStringLiteral("icons/Print.svg")));
     window->show();
 }
 

@@ -58,7 +58,8 @@ int AskPrintWindow(QWidget* parent) {
     return ok ? index : -1;
 }
 
-DrawBrowserWindow::DrawBrowserWindow(const QString& startingAddress, QWidget* parent)
+DrawBrowserWindow::DrawBrowserWindow(const QString& startingAddress, const QIcon& printIcon,
+                                     QWidget* parent)
     : QWidget(parent, Qt::Window), m_startingAddress(startingAddress) {
     setObjectName(QStringLiteral("frmDrawBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,8 +68,9 @@ DrawBrowserWindow::DrawBrowserWindow(const QString& startingAddress, QWidget* pa
     if (const QScreen* screen = QApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
-    m_print = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                              QStringLiteral("印刷(&P)"), this);
+    m_print = new QPushButton(
+        printIcon.isNull() ? style()->standardIcon(QStyle::SP_DialogSaveButton) : printIcon,
+        QStringLiteral("印刷(&P)"), this);
     m_print->setObjectName(QStringLiteral("cmdPrint"));
     m_print->setGeometry(Px(120), Px(120), Px(855), Px(615));
     m_close = new QPushButton(QStringLiteral("閉じる(&C)"), this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -39,7 +40,9 @@ int AskPrintWindow(QWidget* parent);
 class DrawBrowserWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit DrawBrowserWindow(const QString& startingAddress, QWidget* parent = nullptr);
+    // printIcon: the printer picture of the print button (a standard icon when null).
+    explicit DrawBrowserWindow(const QString& startingAddress, const QIcon& printIcon = {},
+                               QWidget* parent = nullptr);
     ~DrawBrowserWindow() override;
 
     const QString& StartingAddress() const { return m_startingAddress; }
