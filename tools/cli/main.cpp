@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "check_command.h"
+#include "export_score_command.h"
 
 using namespace quillane::cli;
 
@@ -18,6 +19,27 @@ int main(int argc, char** argv) {
     }
     if (args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
         return usage(kExitOk);
+    }
+    if (args[0] == QStringLiteral("export")) {
+        ExportScoreOptions exportOptions;
+        for (int i = 1; i < args.size(); ++i) {
+            if (args[i] == QStringLiteral("-o") && i + 1 < args.size()) {
+                exportOptions.output = args[++i];
+            } else if (args[i] == QStringLiteral("--catalogue") && i + 1 < args.size()) {
+                exportOptions.catalogue = args[++i];
+            } else if (!args[i].startsWith(QStringLiteral("-")) && exportOptions.file.isEmpty()) {
+                exportOptions.file = args[i];
+            } else {
+                return usage(kExitUsage);
+            }
+        }
+        if (exportOptions.file.isEmpty() || exportOptions.output.isEmpty()) {
+            return usage(kExitUsage);
+        }
+        const CommandOutput output =
+            RunExportScore(exportOptions, ResolveAppFolder(QCoreApplication::applicationDirPath()));
+        std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);
+        return output.status;
     }
     if (args[0] != QStringLiteral("check")) {
         return usage(kExitUsage);
