@@ -120,6 +120,14 @@ void ShellWindows::CreateScoreWindow() {
         [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
+    m_undoFeature = std::make_unique<UndoFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(), [this] {
+            if (m_chordFeature) {
+                m_chordFeature->ClearChordNames();
+            }
+        });
+    m_scoreExportFeature = std::make_unique<ScoreExportFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
 }
 
 void ShellWindows::ShowFrame() {
