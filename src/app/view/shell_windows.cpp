@@ -25,6 +25,8 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 }
 
 ShellWindows::~ShellWindows() {
+    // Closing the frame moves the focus; the frame being destroyed must not be asked about it.
+    disconnect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
     delete m_splash.data();
     delete m_frame.data();
 }
@@ -120,12 +122,12 @@ void ShellWindows::CreateScoreWindow() {
         [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
-    m_undoFeature = std::make_unique<UndoFeature>(
-        m_state, *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(), [this] {
-            if (m_chordFeature) {
-                m_chordFeature->ClearChordNames();
-            }
-        });
+    m_undoFeature = std::make_unique<UndoFeature>(m_state, *m_score, m_prompter, m_dispatcher,
+                                                  m_editorFeature->Editor(), [this] {
+                                                      if (m_chordFeature) {
+                                                          m_chordFeature->ClearChordNames();
+                                                      }
+                                                  });
     m_scoreExportFeature = std::make_unique<ScoreExportFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
 }
