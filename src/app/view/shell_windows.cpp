@@ -122,12 +122,15 @@ void ShellWindows::CreateScoreWindow() {
         [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
+    // After an undo or redo the chord-member window shows no chord.
+    auto clearChordWindow = [this] {
+        if (m_chordFeature) {
+            m_chordFeature->Boxes().Window().errorShown = false;
+            m_chordFeature->ClearChordNames();
+        }
+    };
     m_undoFeature = std::make_unique<UndoFeature>(m_state, *m_score, m_prompter, m_dispatcher,
-                                                  m_editorFeature->Editor(), [this] {
-                                                      if (m_chordFeature) {
-                                                          m_chordFeature->ClearChordNames();
-                                                      }
-                                                  });
+                                                  m_editorFeature->Editor(), clearChordWindow);
     m_scoreExportFeature = std::make_unique<ScoreExportFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
 }
