@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -611,7 +612,8 @@ TEST_P(OutsideReaderTest, MuseScoreImportsTheMusicXmlWithTheSameNotes) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // MuseScore 3 checks a file against its MusicXML 3.1 schema before importing it. Every
-    // element but the 4.0 Roman numerals of the chord symbols passes that check.
+    // element but the 4.0 Roman numerals of the chord symbols passes that check; the score
+    // without them is engraved to PDF without a remark.
     const QByteArray withoutNumerals =
         QString::fromUtf8(xml)
             .remove(QRegularExpression(QStringLiteral("<harmony[\\s\\S]*?</harmony>\\s*")))
@@ -621,10 +623,9 @@ TEST_P(OutsideReaderTest, MuseScoreImportsTheMusicXmlWithTheSameNotes) {
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.write(withoutNumerals);
     plain.close();
-    EXPECT_EQ(MuseScore(plainPath, dir.filePath(QStringLiteral("plain.mid")), runtime)
-                  .join(u'\n')
-                  .toStdString(),
-              "");
+    const QString pdf = dir.filePath(QStringLiteral("plain.pdf"));
+    EXPECT_EQ(MuseScore(plainPath, pdf, runtime).join(u'\n').toStdString(), "");
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
 
     const QStringList said =
         MuseScore(xmlPath, dir.filePath(QStringLiteral("theirs.mid")), runtime);
