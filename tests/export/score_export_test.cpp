@@ -447,6 +447,54 @@ TEST(MusicXmlExportTest, BuiltAnswerKeepsSpellingStemsRestsAndSymbols) {
         QStringLiteral("text=\"If\">1</numeral-root>[\\s\\S]*?<inversion>1</inversion>"))));
 }
 
+TEST(VoiceLayoutTest, FreeScoreVoicesByPositionStemAndWhatStillSounds) {
+    // A score without exercise in 4/4: three notes crowd the treble staff in slot 1; in slot
+    // 2 a lone stem-down note is the alto; in slot 3 a whole note begins while the alto's
+    // half note still sounds, so it is the soprano; the bass staff holds one whole note.
+    Fixture f;
+    document::ExerciseRecord& x = f.score.Exercise;
+    x.MeasureCount = 2;
+    x.BeatsPerMeasure = 4;
+    x.BeatUnit = 4;
+    editor::IScoreWindowHost host;
+    ASSERT_TRUE(host.DrawStaves(f.score, nullptr, f.prompter));
+    auto note = [&](int pitch, int slot, bool bass, const char* glyph, const char* tag) {
+        f.acc.PlaceNoteByPitch(pitch, slot, bass, QString::fromLatin1(glyph),
+                               QString::fromLatin1(tag), 0, 0, 0, QString());
+    };
+    note(79, 1, false, "q", "U4");
+    note(72, 1, false, "Q", "U4");
+    note(67, 1, false, "Q", "U4");
+    note(64, 2, false, "H", "U2");
+    note(76, 3, false, "w", "U1");
+    note(48, 1, true, "w", "U1");
+    const VoiceLayout layout = LayOutVoices(f.score);
+    const auto& s = layout.voices[kSoprano];
+    const auto& a = layout.voices[kAlto];
+    ASSERT_EQ(s.size(), 2U);
+    ASSERT_EQ(a.size(), 2U);
+    EXPECT_EQ(s[0].pitch, 79);
+    EXPECT_EQ(a[0].pitch, 72);
+    ASSERT_EQ(a[0].together.size(), 1U);  // the third note sounds with the alto
+    EXPECT_EQ(a[0].together[0].pitch, 67);
+    EXPECT_EQ(a[1].pitch, 64);
+    EXPECT_EQ(a[1].start, 8);
+    EXPECT_EQ(s[1].pitch, 76);
+    // The whole note begun on the third beat ends at the bar line.
+    EXPECT_EQ(s[1].start, 16);
+    EXPECT_EQ(s[1].duration, 16);
+    ASSERT_EQ(layout.voices[kTenor].size(), 1U);  // a lone whole note is the upper voice
+    EXPECT_TRUE(layout.voices[kBass].empty());
+
+    const QByteArray xml = WriteMusicXml(layout, &Catalogue());
+    const ReadXml read = ReadMusicXml(xml, layout.measureLength);
+    for (const std::string& fault : read.faults) {
+        ADD_FAILURE() << fault;
+    }
+    EXPECT_EQ(read.notes.size(), 6U);
+    EXPECT_TRUE(xml.contains("<chord/>"));
+}
+
 struct NumeralCase {
     int code;
     bool minor;
