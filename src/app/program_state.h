@@ -57,6 +57,10 @@ struct FeatureHooks {
     // Entering the play mode: the pointer becomes the arrow, the side panel closes, the
     // whole selection is cleared and the play position returns to the start.
     std::function<void()> EnterPlayback;
+    // A score was opened or built anew (the edit history starts again from it), and the
+    // score was saved (the edit history marks it as the saved state).
+    std::function<void()> ScoreReplaced;
+    std::function<void()> ScoreSaved;
 };
 
 // Everything that lives for the whole run, grouped by owner. Created once by the program's

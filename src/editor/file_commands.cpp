@@ -151,6 +151,9 @@ bool FileCommands::FileSave(int mode) {
         return false;
     }
     m_doc.DirtyFlag = false;
+    if (Saved) {
+        Saved();
+    }
     return true;
 }
 
@@ -329,6 +332,9 @@ void FileCommands::ApplyLoadedFile(const QString& path) {
         m_host.FocusMainCanvas();
     }
     m_editor.NotifyChanged();
+    if (Loaded) {
+        Loaded();
+    }
 }
 
 void FileCommands::UpdateAddress(QString& settingsAddress, const QString& exerciseAddress) {

@@ -1,4 +1,5 @@
 #include "export_command.h"
+#include "export_score_command.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -76,6 +77,8 @@ CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
                 BitmapOf(print::LayOutPage(input.exercise, width, variant), input, options.trim));
             break;
         }
+        case ExportFormat::MusicXml:  // written from the score, not the page (RunExport)
+        case ExportFormat::Midi:
         case ExportFormat::Unknown:
             return Fail(kExitUsage, QStringLiteral("unknown output format: ") + options.output);
     }
@@ -87,9 +90,10 @@ CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
 
 QString ExportUsage() {
     return QStringLiteral(
-        "Usage: quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp [--trim]\n"
+        "Usage: quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp|OUT.musicxml|OUT.mid [--trim]\n"
+        "                          [--catalogue Chord2.crd]\n"
         "Writes the score's page: a PDF on A4 pages, or a 1-bit bitmap (--trim: without the\n"
-        "empty margins). Exit status: 0 written, 1 not written, 2 bad arguments or unknown\n"
+        "empty margins); or the score as MusicXML 4.0 or a Standard MIDI File. Exit status: 0 written, 1 not written, 2 bad arguments or unknown\n"
         "format, 3 the harmony file was refused.\n");
 }
 
@@ -103,6 +107,12 @@ ExportFormat ExportFormatOf(const QString& outputPath) {
     if (suffix == QStringLiteral("bmp")) {
         return ExportFormat::Bmp;
     }
+    if (suffix == QStringLiteral("musicxml") || suffix == QStringLiteral("xml")) {
+        return ExportFormat::MusicXml;
+    }
+    if (suffix == QStringLiteral("mid") || suffix == QStringLiteral("midi")) {
+        return ExportFormat::Midi;
+    }
     return ExportFormat::Unknown;
 }
 
@@ -113,6 +123,13 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
     }
     if (options.trim && format != ExportFormat::Bmp) {
         return Fail(kExitUsage, QStringLiteral("--trim applies to bitmaps only"));
+    }
+    if (format == ExportFormat::MusicXml || format == ExportFormat::Midi) {
+        ExportScoreOptions scoreOptions;
+        scoreOptions.file = options.file;
+        scoreOptions.output = options.output;
+        scoreOptions.catalogue = options.catalogue;
+        return RunExportScore(scoreOptions, appFolder);
     }
     core::MessageTable messages;
     core::ChordCatalogue catalogue;
@@ -180,6 +197,8 @@ int ExportMain(int argc, char** argv) {
             options.output = args[++i];
         } else if (args[i] == QStringLiteral("--trim")) {
             options.trim = true;
+        } else if (args[i] == QStringLiteral("--catalogue") && i + 1 < args.size()) {
+            options.catalogue = args[++i];
         } else if (!args[i].startsWith(u'-') && options.file.isEmpty()) {
             options.file = args[i];
         } else {
