@@ -19,6 +19,10 @@ struct Case {
     std::optional<QString> midiPort;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommandLineCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLineCases, Parse) {

@@ -103,6 +103,10 @@ struct Convention {
     const char* errHolds;   // expected in standard error ("" for empty error output)
 };
 
+void PrintTo(const Convention& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CliConventions : public ::testing::TestWithParam<Convention> {};
 
 TEST_P(CliConventions, AnswerAsUsual) {
