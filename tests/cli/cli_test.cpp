@@ -157,11 +157,22 @@ INSTANTIATE_TEST_SUITE_P(
                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Cli, GeneralHelpListsEveryCommandWithItsSummary) {
+// Every command the general help lists answers its own --help, whoever added it.
+TEST(Cli, EveryListedCommandHasItsHelp) {
     const QString help = QString::fromUtf8(RunCli({QStringLiteral("--help")}).out);
-    EXPECT_TRUE(help.contains(QStringLiteral("\n  check ")) &&
-                help.contains(QStringLiteral("correction")))
-        << help.toStdString();
+    const QString list =
+        help.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    QStringList names;
+    for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        names << line.simplified().section(QLatin1Char(' '), 0, 0);
+    }
+    ASSERT_TRUE(names.contains(QStringLiteral("check"))) << help.toStdString();
+    for (const QString& name : names) {
+        const CliRun run = RunCli({name, QStringLiteral("--help")});
+        EXPECT_EQ(run.status, 0) << name.toStdString();
+        EXPECT_TRUE(run.out.startsWith("Usage: quillane-cli " + name.toUtf8() + " "))
+            << run.out.toStdString();
+    }
 }
 
 // Writes an answer as the program saves it.
