@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
@@ -30,6 +31,9 @@ struct ShellState {
     bool SettingsFileExisted = false;
     QString CommandLinePath;  // the harmony file named on the command line, "" for none
     bool AuthorMode = false;  // started with --author: the author toggle is reachable
+    // --midi-port NAME as given on the command line, for the MIDI output's start-up to pick
+    // the sequencer port; nullopt when the option was not given.
+    std::optional<QString> MidiPortName;
     // The deferred load-error report (TimerInterval3) is armed; while it is, harmony-file
     // loading leaves its error for the timer instead of showing it.
     bool TimerInterval3Enabled = false;

@@ -24,6 +24,7 @@ constexpr int Gs3 = 56;
 struct CliRun {
     int status = -1;
     QByteArray out;
+    QByteArray err;
 };
 
 CliRun RunCli(const QStringList& args) {
@@ -33,7 +34,7 @@ CliRun RunCli(const QStringList& args) {
         p.kill();
         return {};
     }
-    return {p.exitCode(), p.readAllStandardOutput()};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
 QJsonObject Parse(const QByteArray& bytes) {
@@ -90,6 +91,88 @@ TEST(Cli, UsageAndMissingCatalogue) {
     const CliRun missing = RunCli({QStringLiteral("check"), kFixtures + QStringLiteral("none.hm")});
     EXPECT_EQ(missing.status, 3);
     EXPECT_EQ(Parse(missing.out)[QStringLiteral("load_error")].toInt(), 4);
+}
+
+// The conventions of the command line: help on standard output with status 0, refused
+// arguments with the usage on standard error and status 2.
+struct Convention {
+    const char* name;
+    QStringList args;
+    int status;
+    const char* outStarts;  // expected start of standard output ("" for empty output)
+    const char* errHolds;   // expected in standard error ("" for empty error output)
+};
+
+void PrintTo(const Convention& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliConventions : public ::testing::TestWithParam<Convention> {};
+
+TEST_P(CliConventions, AnswerAsUsual) {
+    const Convention& c = GetParam();
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    if (*c.outStarts == 0) {
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    } else {
+        EXPECT_TRUE(run.out.startsWith(c.outStarts)) << run.out.toStdString();
+    }
+    if (*c.errHolds == 0) {
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    } else {
+        EXPECT_TRUE(run.err.contains(c.errHolds)) << run.err.toStdString();
+    }
+}
+
+const QString kCorrect = kFixtures + QStringLiteral("correct.hm");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliConventions,
+    ::testing::Values(
+        Convention{"Help", {"--help"}, 0, "Usage: quillane-cli COMMAND", ""},
+        Convention{"ShortHelp", {"-h"}, 0, "Usage: quillane-cli COMMAND", ""},
+        Convention{"Version", {"--version"}, 0, "quillane-cli " QUILLANE_VERSION "\n", ""},
+        Convention{"NoCommand", {}, 2, "", "Usage: quillane-cli COMMAND"},
+        Convention{"UnknownCommand", {"grade"}, 2, "", "unknown command \"grade\""},
+        Convention{"UnknownGeneralOption", {"--frobnicate"}, 2, "", "Usage: quillane-cli COMMAND"},
+        Convention{"CheckHelp", {"check", "--help"}, 0, "Usage: quillane-cli check FILE.hm", ""},
+        Convention{
+            "CheckHelpAfterFile", {"check", kCorrect, "-h"}, 0, "Usage: quillane-cli check", ""},
+        Convention{"CheckUnknownOption",
+                   {"check", kCorrect, "--loud"},
+                   2,
+                   "",
+                   "Usage: quillane-cli check FILE.hm"},
+        Convention{"CheckMissingValue",
+                   {"check", kCorrect, "--catalogue"},
+                   2,
+                   "",
+                   "Usage: quillane-cli check FILE.hm"},
+        Convention{"CheckTwoFiles", {"check", kCorrect, kCorrect}, 2, "", "one harmony file"},
+        Convention{"CheckFileAfterDoubleDash",
+                   {"check", "--text", "--", kCorrect},
+                   0,
+                   "よくできました！",
+                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every command the general help lists answers its own --help, whoever added it.
+TEST(Cli, EveryListedCommandHasItsHelp) {
+    const QString help = QString::fromUtf8(RunCli({QStringLiteral("--help")}).out);
+    const QString list =
+        help.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    QStringList names;
+    for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        names << line.simplified().section(QLatin1Char(' '), 0, 0);
+    }
+    ASSERT_TRUE(names.contains(QStringLiteral("check"))) << help.toStdString();
+    for (const QString& name : names) {
+        const CliRun run = RunCli({name, QStringLiteral("--help")});
+        EXPECT_EQ(run.status, 0) << name.toStdString();
+        EXPECT_TRUE(run.out.startsWith("Usage: quillane-cli " + name.toUtf8() + " "))
+            << run.out.toStdString();
+    }
 }
 
 // Writes an answer as the program saves it.

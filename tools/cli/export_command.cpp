@@ -88,6 +88,8 @@ CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
     return {};
 }
 
+}  // namespace
+
 QString ExportUsage() {
     return QStringLiteral(
         "Usage: quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp|OUT.musicxml|OUT.mid [--trim]\n"
@@ -96,8 +98,6 @@ QString ExportUsage() {
         "empty margins); or the score as MusicXML 4.0 or a Standard MIDI File. Exit status: 0 written, 1 not written, 2 bad arguments or unknown\n"
         "format, 3 the harmony file was refused.\n");
 }
-
-}  // namespace
 
 ExportFormat ExportFormatOf(const QString& outputPath) {
     const QString suffix = QFileInfo(outputPath).suffix().toLower();
@@ -183,15 +183,8 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
     return WriteFormat(format, options, input);
 }
 
-int ExportMain(int argc, char** argv) {
-    // Drawing needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(2);
+int RunExportCommand(const QStringList& args) {
     ExportOptions options;
-    bool bad = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("-o") && i + 1 < args.size() && options.output.isEmpty()) {
             options.output = args[++i];
@@ -202,18 +195,14 @@ int ExportMain(int argc, char** argv) {
         } else if (!args[i].startsWith(u'-') && options.file.isEmpty()) {
             options.file = args[i];
         } else {
-            bad = true;
+            return RefuseArguments(QStringLiteral("unexpected argument \"%1\"").arg(args[i]),
+                                   ExportUsage);
         }
     }
-    if (bad || options.file.isEmpty() || options.output.isEmpty()) {
-        std::fputs(ExportUsage().toUtf8().constData(), stderr);
-        return kExitUsage;
+    if (options.file.isEmpty() || options.output.isEmpty()) {
+        return RefuseArguments(QStringLiteral("FILE.hm and -o OUT are required"), ExportUsage);
     }
-    const CommandOutput output =
-        RunExport(options, ResolveAppFolder(QCoreApplication::applicationDirPath()));
-    std::fwrite(output.out.constData(), 1, static_cast<size_t>(output.out.size()), stdout);
-    std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);
-    return output.status;
+    return Emit(RunExport(options, AppFolder()));
 }
 
 }  // namespace quillane::cli

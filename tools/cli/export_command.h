@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "check_command.h"
+#include "cli_command.h"
 
 namespace quillane::cli {
 
@@ -28,8 +28,11 @@ struct ExportOptions {
 // extension or missing data files, 3 the harmony file was refused.
 CommandOutput RunExport(const ExportOptions& options, const QString& appFolder);
 
-// The `export` subcommand from the program's arguments (argv[1] is "export"): parses them,
-// creates the application object for drawing without a display, and runs RunExport.
-int ExportMain(int argc, char** argv);
+// The help text of `quillane-cli export`.
+QString ExportUsage();
+
+// The `export` command with the arguments after its name: parses them and runs RunExport.
+// The caller has created a QGuiApplication.
+int RunExportCommand(const QStringList& arguments);
 
 }  // namespace quillane::cli
