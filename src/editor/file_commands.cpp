@@ -124,7 +124,6 @@ bool FileCommands::FileSave(int mode) {
     const QString previousPath = m_doc.CurrentFilePath;
     const int16_t previousCount = m_score.Exercise.SaveCount;
     m_doc.CurrentFilePath = path;
-    m_doc.LastSaveFolder = path;
     m_host.SetFrameCaption(QStringLiteral("Quillane[") + path + QStringLiteral("]"));
     if (!exercise) {
         ++m_score.Exercise.SaveCount;
@@ -150,6 +149,9 @@ bool FileCommands::FileSave(int mode) {
         }
         return false;
     }
+    // Only a folder that took the file is offered again: the next dialog must not start in
+    // a folder where writing failed (a system folder full of kernel files, say).
+    m_doc.LastSaveFolder = path;
     m_doc.DirtyFlag = false;
     return true;
 }
@@ -418,8 +420,11 @@ void FileCommands::OpenCommand() {
         return;
     }
     if (QFileInfo::exists(*chosen)) {
-        m_doc.LastOpenPath = *chosen;
+        // The next open dialog starts where a file could be opened, not where one was refused.
         LoadHarmonyFile(*chosen);
+        if (m_doc.CurrentFilePath == *chosen) {
+            m_doc.LastOpenPath = *chosen;
+        }
     } else {
         m_prompter.Show(m_messages.Text(57) + *chosen, IPrompter::Icon::Warning);
     }

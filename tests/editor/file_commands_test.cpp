@@ -335,6 +335,12 @@ TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_EQ(doc.CurrentFilePath, Path("keep.hm"));
     EXPECT_EQ(score.Exercise.SaveCount, 1);
     EXPECT_EQ(Bytes(Path("keep.hm")), old);
+    // The next dialog starts where the last save succeeded, not in the failing folder.
+    EXPECT_EQ(doc.LastSaveFolder, Path("keep.hm"));
+    dialogs.answers = {std::nullopt};
+    EXPECT_FALSE(files.SaveAsCommand());
+    EXPECT_EQ(dialogs.requests.back().Folder, Path("keep.hm"));
+    prompter.boxes.clear();
 
     // A text outside code page 932 refuses the save; the file shown is untouched.
     score.Exercise.ExerciseText = QStringLiteral("♮");
@@ -405,7 +411,15 @@ TEST_F(FileCommandsTest, OpenCommand) {
     EXPECT_EQ(dialogs.requests.back().Folder, Path("open.hm"));
     EXPECT_EQ(prompter.boxes.back().text, messages.Text(57) + Path("nothing.hm"));
 
+    // A refused file is not remembered: the next dialog starts where the last file opened.
+    QDir().mkdir(Path("elsewhere"));
+    ASSERT_TRUE(QFile::copy(Data("bad_signature.hm"), Path("elsewhere/bad.hm")));
+    dialogs.answers = {Path("elsewhere/bad.hm"), std::nullopt};
+    files.OpenCommand();
+    EXPECT_EQ(prompter.boxes.back().text, messages.Text(58));
+    EXPECT_EQ(doc.LastOpenPath, Path("open.hm"));
     files.OpenCommand();  // cancelled
+    EXPECT_EQ(dialogs.requests.back().Folder, Path("open.hm"));
     EXPECT_FALSE(doc.DialogAccepted);
 }
 
