@@ -7,6 +7,7 @@
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/staff_layout.h"
+#include "editor/unreadable_notes.h"
 
 namespace quillane::editor {
 
@@ -248,6 +249,15 @@ bool FileCommands::LoadHarmonyFile(const QString& path) {
         m_context.Catalogue ? m_context.Catalogue->Count() : m_context.ChordDefinitionCount;
     if (definitions / 2.0 < read.file.Exercise.ValidChordCount) {
         return ReportLoadFailure(3, path, QString());
+    }
+    // A note stored where the staff cannot read its pitch (above A5, say) would be shown,
+    // played, corrected and saved as another pitch: such a file is damaged.
+    const std::vector<UnreadableNote> unreadable = FindUnreadableNotes(read.file);
+    if (!unreadable.empty()) {
+        return ReportLoadFailure(
+            kBadFileFormatError, path,
+            m_messages.Text(58) + QStringLiteral("\n") + path + QStringLiteral(": ") +
+                DescribeUnreadableNote(unreadable.front(), read.file.Exercise.KeySignature));
     }
 
     const document::HeaderRecord previousHeader = m_score.Header;

@@ -252,13 +252,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenCase{"bad_signature.hm", 58}, BrokenCase{"old_version.hm", 59},
                       BrokenCase{"too_many_chords.hm", 116}, BrokenCase{"truncated_element.hm", 58},
                       BrokenCase{"string_past_end.hm", 58}, BrokenCase{"absurd_key.hm", 58},
-                      BrokenCase{"zero_beats.hm", 58}, BrokenCase{"bad_tag.hm", 58}));
+                      BrokenCase{"zero_beats.hm", 58}, BrokenCase{"bad_tag.hm", 58},
+                      BrokenCase{"above_the_staff.hm", 58}));
 
 TEST_F(FileCommandsTest, DamagedFileNamesTheProblem) {
     files.LoadHarmonyFile(Data("absurd_key.hm"));
     ASSERT_EQ(prompter.boxes.size(), 1U);
     EXPECT_TRUE(prompter.boxes[0].text.contains(QStringLiteral("調号")));
     EXPECT_TRUE(prompter.boxes[0].text.contains(QStringLiteral("absurd_key.hm")));
+
+    // F major: a soprano C6 stored two ledger lines above the treble staff, which the
+    // staff reads as A5.
+    files.LoadHarmonyFile(Data("above_the_staff.hm"));
+    ASSERT_EQ(prompter.boxes.size(), 2U);
+    EXPECT_TRUE(prompter.boxes[1].text.endsWith(
+        QStringLiteral("above_the_staff.hm: 小節 1、拍 1 の音は C6 (84) と記録されていますが、"
+                       "譜表上の位置では A5 (81) と読まれます。")))
+        << prompter.boxes[1].text.toStdString();
 }
 
 TEST_F(FileCommandsTest, OldVersionAnswers) {
