@@ -17,6 +17,7 @@
 #include "editor/view/score_glyphs.h"
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
+#include "ui/qt_translations.h"
 
 using namespace quillane;
 
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillane"));
+    // Qt's own buttons and dialogs in Japanese; without the catalogue they stay English.
+    ui::InstallQtJapaneseTranslations(application);
 
     // Japanese menus and texts: a Japanese font behind the desktop's font.
     QFont font = QApplication::font();
