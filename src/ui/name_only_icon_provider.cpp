@@ -1,5 +1,6 @@
 #include "ui/name_only_icon_provider.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quillane::ui {
@@ -32,11 +33,20 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const {
 }
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const {
+    // The kinds are named with the file dialog's own words, which Qt's catalogues translate.
+    if (info.isRoot()) {
+        return QCoreApplication::translate("QFileDialog", "Drive");
+    }
+    if (info.isDir()) {
+        return QCoreApplication::translate("QFileDialog", "Folder");
+    }
     if (!info.isFile()) {
-        // Folders, drives, links and special files: told from their kind alone.
-        return QFileIconProvider::type(info);
+        return QCoreApplication::translate("QFileDialog", "Unknown");  // FIFOs, devices, sockets
     }
     const QMimeType mime = m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    if (mime.isDefault()) {
+        return QCoreApplication::translate("QFileDialog", "File");  // an extension of no type
+    }
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
 }
 
