@@ -22,6 +22,7 @@
 #include "editor/view/score_glyphs.h"
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
+#include "ui/qt_translations.h"
 
 using namespace quillane;
 
@@ -87,6 +88,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLANE_VERSION));
     // Ties the windows to the desktop entry (task bars, Wayland application id).
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLANE_APP_ID));
+    // Qt's own buttons and dialogs in Japanese; without the catalogue they stay English.
+    ui::InstallQtJapaneseTranslations(application);
 
     // Japanese menus and texts: a Japanese font behind the desktop's font.
     QFont font = QApplication::font();

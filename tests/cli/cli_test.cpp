@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "answer_builder.h"
+#include "document/coordinates.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 
@@ -16,9 +17,10 @@ namespace quillane::correction::testing {
 namespace {
 
 const QString kFixtures = QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/");
+const QString kBrokenFiles = QStringLiteral(QUILLANE_TEST_DATA_DIR "/hm/");
 
 constexpr int A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 = 59, C4 = 60,
-              D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72, E5 = 76;
+              D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72, E5 = 76, F5 = 77;
 constexpr int Gs3 = 56;
 
 struct CliRun {
@@ -175,6 +177,19 @@ TEST(Cli, EveryListedCommandHasItsHelp) {
     }
 }
 
+TEST(Cli, ANoteTheStaffCannotReadRefusesTheFile) {
+    const CliRun run =
+        RunCli({QStringLiteral("check"), kBrokenFiles + QStringLiteral("above_the_staff.hm")});
+    EXPECT_EQ(run.status, 3);
+    const QJsonObject report = Parse(run.out);
+    EXPECT_EQ(report[QStringLiteral("load_error")].toInt(), 321);
+    const QString error = report[QStringLiteral("error")].toString();
+    EXPECT_TRUE(error.contains(QStringLiteral("和声ファイルではないか"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("小節 1、拍 1 の音は C6 (84)")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("A5 (81)"))) << error.toStdString();
+}
+
 // Writes an answer as the program saves it.
 void Save(const Answer& answer, const QString& name, int missingSlot = 0,
           const char* valueOfFirstSoprano = nullptr, int boxCode = 0) {
@@ -243,6 +258,26 @@ TEST(Cli, DISABLED_WriteFixtures) {
     Save(correct, "bad_length", 0, "3");
     Save(correct, "empty_slot", 3);
     Save(correct, "missing_chord", 0, nullptr, 95);
+
+    // F major, one chord; its soprano is a C6 stored at the C two ledger lines above the
+    // treble staff (staff step 25), a place the staff cannot read. For the broken files of
+    // the loading tests.
+    Answer above(-1);
+    above.Chord(I, F3, C4, A4, F5);
+    document::Score s = above.Build();
+    document::AddcolnClass(s);
+    for (document::Element& e : s.ElementCollection) {
+        if (e.LabelType == document::kNoteElement && e.StdNoteNum == F5) {
+            e.StdNoteNum = 84;
+            e.AbsNoteNum = 25 + 9;
+            e.Top = document::TrebleStaffY(25) - e.Height / 2;
+        }
+    }
+    document::HarmonyFile aboveFile{s.Header, s.Exercise, s.ElementCollection};
+    aboveFile.Exercise.ClassificationCode = QStringLiteral("cli-above_the_staff");
+    ASSERT_TRUE(
+        document::WriteHarmonyFile(kBrokenFiles + QStringLiteral("above_the_staff.hm"), aboveFile)
+            .Ok());
 
     QFile junk(kFixtures + QStringLiteral("not_a_harmony_file.hm"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
