@@ -25,8 +25,8 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 }
 
 ShellWindows::~ShellWindows() {
-    // The windows go now: their focus changes while they are destroyed are not activations.
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // Closing the frame moves the focus; the frame being destroyed must not be asked about it.
+    disconnect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
     m_browserFeature.reset();
     m_optionsFeature.reset();
     delete m_splash.data();
@@ -126,6 +126,17 @@ void ShellWindows::CreateScoreWindow() {
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
     m_printFeature = std::make_unique<PrintFeature>(m_state, m_prompter, m_dispatcher,
                                                     m_musicFamily, m_icons.Icon("Print"), m_frame);
+    // After an undo or redo the chord-member window shows no chord.
+    auto clearChordWindow = [this] {
+        if (m_chordFeature) {
+            m_chordFeature->Boxes().Window().errorShown = false;
+            m_chordFeature->ClearChordNames();
+        }
+    };
+    m_undoFeature = std::make_unique<UndoFeature>(m_state, *m_score, m_prompter, m_dispatcher,
+                                                  m_editorFeature->Editor(), clearChordWindow);
+    m_scoreExportFeature = std::make_unique<ScoreExportFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
     m_optionsFeature = std::make_unique<OptionsFeature>(m_state, *m_score, m_prompter, m_dispatcher,
                                                         m_chordFeature->HintPanel(), m_frame);
 }
