@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -126,7 +127,11 @@ QString BrowserFeature::ProductHomePage() const {
     const QString local = m_state.shell.AppFolder +
                           QString::fromLatin1(document::kContentFolderName) +
                           QStringLiteral("/zmrtop.html");
-    return QSettings().value(kProductHomeKey, local).toString();
+    // Beside the settings file, in the user's configuration folder.
+    const QSettings settings(
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/Quillane.conf",
+        QSettings::IniFormat);
+    return settings.value(kProductHomeKey, local).toString();
 }
 
 void BrowserFeature::Load() {
