@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "document/settings_record.h"
 #include "editor/author_login.h"
 #include "editor/view/score_glyphs.h"
+#include "playback/devices/midi_device_choice.h"
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
 
@@ -43,6 +45,12 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     const QCommandLineOption author(QStringLiteral("author"));
     parser.addOption(author);
+    // --midi-port NAME: play through that ALSA sequencer port, remembered for later runs;
+    // an empty name returns to the built-in synthesizer.
+    const QCommandLineOption midiPort(QStringLiteral("midi-port"),
+                                      QStringLiteral("ALSA sequencer port to play through"),
+                                      QStringLiteral("name"));
+    parser.addOption(midiPort);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("harmony file (*.hm)"));
     parser.parse(QCoreApplication::arguments());
 
@@ -62,8 +70,14 @@ int main(int argc, char* argv[]) {
         editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
 
     ui::QtPrompter prompter;
-    playback::NoMidiDevice device;
-    playback::MidiOutput midi(device, prompter, state.messages);
+    const QString configFolder = QFileInfo(state.shell.SettingsPath).absolutePath();
+    if (parser.isSet(midiPort)) {
+        playback::devices::RememberMidiPort(configFolder, parser.value(midiPort));
+    }
+    const std::unique_ptr<playback::IMidiOutput> device = playback::devices::ChooseMidiDevice(
+        parser.isSet(midiPort) ? parser.value(midiPort)
+                               : playback::devices::RememberedMidiPort(configFolder));
+    playback::MidiOutput midi(*device, prompter, state.messages);
     app::CommandDispatcher dispatcher(prompter);
     app::view::ShellWindows windows(state, prompter, dispatcher, musicFont);
     app::Shell shell(state, prompter, dispatcher, midi, windows);
