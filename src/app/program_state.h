@@ -57,6 +57,9 @@ struct FeatureHooks {
     // Entering the play mode: the pointer becomes the arrow, the side panel closes, the
     // whole selection is cleared and the play position returns to the start.
     std::function<void()> EnterPlayback;
+    // Slides the open side panel (hint panel or correction window) out; nothing when none is
+    // open. Set by the windows.
+    std::function<void()> CloseSidePanel;
 };
 
 // Everything that lives for the whole run, grouped by owner. Created once by the program's

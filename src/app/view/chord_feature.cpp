@@ -176,8 +176,7 @@ bool ChordFeature::EnsureAuthorLogin() {
 
 void ChordFeature::NewScore() {
     NewScoreHost host(*this);
-    editor::RunNewScoreCommand(m_state.score, m_state.editor, m_state.commands, host,
-                               m_prompter);
+    editor::RunNewScoreCommand(m_state.score, m_state.editor, m_state.commands, host, m_prompter);
     m_window.ScorePanel()->Refresh();
 }
 

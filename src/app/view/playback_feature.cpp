@@ -54,14 +54,16 @@ PlaybackFeature::PlaybackFeature(ProgramState& state, ScoreWindow& window,
     m_hop = new StepAnimation(this);
     PlaceOnAirLabels();
     view->installEventFilter(this);
-    state.commands.AddListener([this](const QString& name, const core::CommandState& s) {
-        for (int i = 0; i < 2; ++i) {
-            if (name == QStringLiteral("lblPlayIndicator(%1)").arg(i)) {
-                m_onAirLabels[static_cast<size_t>(i)]->setVisible(s.visible);
-                m_onAirLabels[static_cast<size_t>(i)]->raise();
+    m_listener =
+        state.commands.AddListener([this](const QString& name, const core::CommandState& s) {
+            for (int i = 0; i < 2; ++i) {
+                if (name == QStringLiteral("lblPlayIndicator(%1)").arg(i) &&
+                    m_onAirLabels[static_cast<size_t>(i)]) {
+                    m_onAirLabels[static_cast<size_t>(i)]->setVisible(s.visible);
+                    m_onAirLabels[static_cast<size_t>(i)]->raise();
+                }
             }
-        }
-    });
+        });
 
     connect(view, &editor::view::ScoreView::countersChanged, window.Indicator(),
             &editor::view::IndicatorStrip::SetCounters);
@@ -103,12 +105,16 @@ PlaybackFeature::PlaybackFeature(ProgramState& state, ScoreWindow& window,
         if (m_previousEnterPlayback) {
             m_previousEnterPlayback();
         }
+        if (m_state.hooks.CloseSidePanel) {
+            m_state.hooks.CloseSidePanel();
+        }
         Run([](auto& e) { e.EnterPlayMode(); });
     };
 }
 
 PlaybackFeature::~PlaybackFeature() {
     m_playTimer.stop();
+    m_state.commands.RemoveListener(m_listener);
     m_state.hooks.EnterPlayback = m_previousEnterPlayback;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -76,7 +78,8 @@ private:
     correction::PlayTables m_tables;
     std::unique_ptr<playback::PlaybackEngine> m_engine;
     QTimer m_playTimer;
-    std::array<QLabel*, 2> m_onAirLabels{};
+    std::array<QPointer<QLabel>, 2> m_onAirLabels{};
+    int m_listener = 0;
     std::array<StepAnimation*, 2> m_flips{};
     StepAnimation* m_hop = nullptr;
     std::function<void()> m_previousEnterPlayback;

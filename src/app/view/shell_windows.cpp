@@ -25,6 +25,7 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 }
 
 ShellWindows::~ShellWindows() {
+    m_state.hooks.CloseSidePanel = nullptr;
     delete m_splash.data();
     delete m_frame.data();
 }
@@ -86,6 +87,12 @@ void ShellWindows::CreateScoreWindow() {
             m_dispatcher.Guard([this, &key] { m_shell->NoteEntryClick(key); });
         }
     };
+    m_sidePanels = std::make_unique<SidePanels>(m_state, m_layout, [this] { ApplyLayout(); });
+    m_state.hooks.CloseSidePanel = [this] {
+        if (m_sidePanels) {
+            m_sidePanels->CloseSidePanel();
+        }
+    };
     EditorFeature::Links links;
     links.shell = [this] { return m_shell; };
     links.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
@@ -101,6 +108,10 @@ void ShellWindows::CreateScoreWindow() {
         }
     };
     links.closeChordMemberWindow = [this] {
+        // A score being shown needs the full width: the side panel goes first.
+        if (m_state.hooks.CloseSidePanel) {
+            m_state.hooks.CloseSidePanel();
+        }
         if (m_chordFeature) {
             m_chordFeature->CloseChordMemberWindow();
         }
@@ -119,7 +130,8 @@ void ShellWindows::CreateScoreWindow() {
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_chordFeature,
         [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
-        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
+        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_sidePanels,
+        m_frame->ClientArea(), [this] { return m_shell; });
     m_playbackFeature = std::make_unique<PlaybackFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
 }
@@ -194,6 +206,9 @@ void ShellWindows::ApplyLayout() {
     };
     apply(m_score, m_layout.Score());
     apply(m_browser, m_layout.Browser());
+    if (m_sidePanels) {
+        m_sidePanels->Place();
+    }
 }
 
 void ShellWindows::BuildToolbar() {

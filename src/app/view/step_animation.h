@@ -16,6 +16,8 @@ public:
 
     void Start(std::function<bool()> step);
     void Stop();
+    // The pause between steps; 0 runs the next step as soon as pending events have run.
+    void SetInterval(int intervalMs) { m_timer.setInterval(intervalMs); }
     bool Running() const { return m_timer.isActive(); }
 
 private:
