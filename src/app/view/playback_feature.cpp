@@ -53,14 +53,15 @@ PlaybackFeature::PlaybackFeature(ProgramState& state, ScoreWindow& window,
     }
     m_hop = new StepAnimation(this);
     PlaceOnAirLabels();
+    m_viewObject = view;
     view->installEventFilter(this);
     m_listener =
         state.commands.AddListener([this](const QString& name, const core::CommandState& s) {
             for (int i = 0; i < 2; ++i) {
-                if (name == QStringLiteral("lblPlayIndicator(%1)").arg(i) &&
-                    m_onAirLabels[static_cast<size_t>(i)]) {
-                    m_onAirLabels[static_cast<size_t>(i)]->setVisible(s.visible);
-                    m_onAirLabels[static_cast<size_t>(i)]->raise();
+                QLabel* label = OnAirLabel(i);
+                if (label && name == QStringLiteral("lblPlayIndicator(%1)").arg(i)) {
+                    label->setVisible(s.visible);
+                    label->raise();
                 }
             }
         });
@@ -139,13 +140,13 @@ void PlaybackFeature::Run(const std::function<void(playback::PlaybackEngine&)>& 
 
 bool PlaybackFeature::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 2; ++i) {
-        if (watched == m_onAirLabels[static_cast<size_t>(i)] &&
+        if (watched == m_onAirLabels[static_cast<size_t>(i)].data() &&
             event->type() == QEvent::MouseButtonPress) {
             Run([i](auto& e) { e.SelectOnAirCanvas(i); });
             return true;
         }
     }
-    if (watched == m_window.ScorePanel() &&
+    if (watched == m_viewObject &&
         (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         PlaceOnAirLabels();
     }
@@ -154,7 +155,10 @@ bool PlaybackFeature::eventFilter(QObject* watched, QEvent* event) {
 
 void PlaybackFeature::PlaceOnAirLabels() {
     for (int i = 0; i < 2; ++i) {
-        QLabel* label = m_onAirLabels[static_cast<size_t>(i)];
+        QLabel* label = OnAirLabel(i);
+        if (!label) {
+            continue;
+        }
         label->setGeometry(4, 4, kOnAirWidth, kOnAirHeight);
         label->raise();
     }
@@ -201,7 +205,10 @@ void PlaybackFeature::SetOnAirCanvas(int canvas) {
 }
 
 void PlaybackFeature::SetIndicatorColour(int canvas, int32_t colour) {
-    QLabel* label = m_onAirLabels[static_cast<size_t>(canvas)];
+    QLabel* label = OnAirLabel(canvas);
+    if (!label) {
+        return;
+    }
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, ColourOf(colour));
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -209,11 +216,16 @@ void PlaybackFeature::SetIndicatorColour(int canvas, int32_t colour) {
 }
 
 void PlaybackFeature::FlipIndicator(int canvas) {
-    QLabel* label = m_onAirLabels[static_cast<size_t>(canvas)];
+    QLabel* label = OnAirLabel(canvas);
+    if (!label) {
+        return;
+    }
     const int top = 4;
     StartFlip(*m_flips[static_cast<size_t>(canvas)], kOnAirHeight,
-              [label, top](int offset, int height) {
-                  label->setGeometry(label->x(), top + offset, label->width(), height);
+              [this, canvas, top](int offset, int height) {
+                  if (QLabel* l = OnAirLabel(canvas)) {
+                      l->setGeometry(l->x(), top + offset, l->width(), height);
+                  }
               });
 }
 

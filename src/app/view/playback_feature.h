@@ -37,7 +37,10 @@ public:
 
     // The engine once the MIDI output exists (after the shell is set), else null.
     playback::PlaybackEngine* Engine();
-    QLabel* OnAirLabel(int canvas) const { return m_onAirLabels[static_cast<size_t>(canvas)]; }
+    // The ON AIR label of a pane; null once it has gone with the window.
+    QLabel* OnAirLabel(int canvas) const {
+        return qobject_cast<QLabel*>(m_onAirLabels[static_cast<size_t>(canvas)].data());
+    }
     QTimer& PlayTimer() { return m_playTimer; }
 
     // IPlaybackHost
@@ -78,8 +81,9 @@ private:
     correction::PlayTables m_tables;
     std::unique_ptr<playback::PlaybackEngine> m_engine;
     QTimer m_playTimer;
-    std::array<QPointer<QLabel>, 2> m_onAirLabels{};
+    std::array<QPointer<QWidget>, 2> m_onAirLabels{};
     int m_listener = 0;
+    const QObject* m_viewObject = nullptr;  // compared only: events come during teardown too
     std::array<StepAnimation*, 2> m_flips{};
     StepAnimation* m_hop = nullptr;
     std::function<void()> m_previousEnterPlayback;
