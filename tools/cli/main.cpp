@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "check_command.h"
+#include "render_command.h"
 
 using namespace quillane::cli;
 
@@ -18,6 +19,33 @@ int main(int argc, char** argv) {
     }
     if (args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
         return usage(kExitOk);
+    }
+    if (args[0] == QStringLiteral("render")) {
+        RenderOptions render;
+        for (int i = 1; i < args.size(); ++i) {
+            bool number = true;
+            if (args[i] == QStringLiteral("-o") && i + 1 < args.size()) {
+                render.output = args[++i];
+            } else if (args[i] == QStringLiteral("--tempo") && i + 1 < args.size()) {
+                render.tempo = args[++i].toInt(&number);
+                number = number && render.tempo >= kMinTempo && render.tempo <= kMaxTempo;
+            } else if (!args[i].startsWith(QStringLiteral("-")) && render.file.isEmpty()) {
+                render.file = args[i];
+            } else {
+                number = false;
+            }
+            if (!number) {
+                return usage(kExitUsage);
+            }
+        }
+        if (render.file.isEmpty() || render.output.isEmpty()) {
+            return usage(kExitUsage);
+        }
+        const CommandOutput output =
+            RunRender(render, ResolveAppFolder(QCoreApplication::applicationDirPath()));
+        std::fwrite(output.out.constData(), 1, static_cast<size_t>(output.out.size()), stdout);
+        std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);
+        return output.status;
     }
     if (args[0] != QStringLiteral("check")) {
         return usage(kExitUsage);
