@@ -33,6 +33,11 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // The play clock needs sub-millisecond timers: the glib event loop rounds every wait up to
+    // a whole millisecond, Qt's own loop does not. A user's own choice is kept.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillane"));
 
