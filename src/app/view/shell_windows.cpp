@@ -123,6 +123,8 @@ void ShellWindows::CreateScoreWindow() {
     chordLinks.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
     chordLinks.focusMainCanvas = [this] { FocusMainCanvas(); };
     chordLinks.dialogParent = m_frame;
+    m_hintPanel = std::make_unique<SideHintPanel>(*m_sidePanels, m_frame->ClientArea(), m_prompter);
+    chordLinks.hintPanel = m_hintPanel.get();
     m_chordFeature = std::make_unique<ChordFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(),
         m_editorFeature->Accidentals(), m_editorFeature->Files(), std::move(chordLinks));
@@ -132,6 +134,9 @@ void ShellWindows::CreateScoreWindow() {
     m_correctionFeature = std::make_unique<CorrectionFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_sidePanels,
         m_frame->ClientArea(), [this] { return m_shell; });
+    m_hintPanel->congratulationRunning = [this] {
+        return m_correctionFeature && m_correctionFeature->CongratulationTimer().isActive();
+    };
     m_playbackFeature = std::make_unique<PlaybackFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
 }

@@ -20,6 +20,7 @@
 #include "app/view/keyboard_feature.h"
 #include "app/view/playback_feature.h"
 #include "app/view/score_window.h"
+#include "app/view/side_hint_panel.h"
 #include "app/view/side_panels.h"
 #include "app/view/splash_window.h"
 #include "app/view/toolbar_icons.h"
@@ -99,6 +100,7 @@ private:
     QPointer<BrowserWindow> m_browser;
     QPointer<SplashWindow> m_splash;
     std::unique_ptr<SidePanels> m_sidePanels;
+    std::unique_ptr<SideHintPanel> m_hintPanel;
     std::unique_ptr<EditorFeature> m_editorFeature;          // note editing and harmony files
     std::unique_ptr<ChordFeature> m_chordFeature;            // chord boxes and the author commands
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
