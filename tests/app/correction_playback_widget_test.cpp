@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include "app/shell.h"
@@ -163,6 +165,32 @@ TEST_F(RunningProgram, FaultlessAnswerIsCongratulatedWithSoundingNotes) {
     EXPECT_EQ(panel->Tag, "None");
 }
 
+TEST_F(RunningProgram, TheDuckWalksOnLongAnswersAndAClickEndsTheCongratulation) {
+    Open("correct_six_measures.hm");
+    windows->Frame()->Action("mnuFileCorrect")->trigger();
+    CorrectionFeature* correction = windows->Correction();
+    ASSERT_TRUE(correction->CongratulationTimer().isActive());
+    ASSERT_TRUE(correction->DuckTimer().isActive());
+    QLabel* duck = correction->Duck();
+    ASSERT_TRUE(RunUntil([&] { return !windows->Panels()->Sliding(); }));
+    const int x0 = duck->x();
+    ASSERT_TRUE(RunUntil([&] { return duck->x() <= x0 - 10; }));
+    EXPECT_TRUE(duck->isVisible());
+    // While the duck walks the notes light up green and are not counted.
+    EXPECT_EQ(correction->Window()->Tag, "Congratulation");
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), duck->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(duck, &press);
+    EXPECT_EQ(correction->Window()->Tag, "None");
+    ASSERT_TRUE(RunUntil([&] { return !correction->CongratulationTimer().isActive(); }, 1000));
+    EXPECT_FALSE(correction->DuckTimer().isActive());
+    EXPECT_FALSE(duck->isVisible());
+    // The last note sounded has been released.
+    ASSERT_FALSE(device.Events().empty());
+    EXPECT_EQ(device.Events().back().Velocity(), 0);
+}
+
 TEST_F(RunningProgram, PlaySoundsTheAnswerChordByChord) {
     Open("correct.hm");
     windows->Frame()->Action("mnuSelectPiano")->trigger();
@@ -171,6 +199,9 @@ TEST_F(RunningProgram, PlaySoundsTheAnswerChordByChord) {
     windows->Frame()->Action("mnuPlayPlay")->trigger();
     ASSERT_TRUE(windows->Playback()->PlayTimer().isActive());
     EXPECT_EQ(windows->Playback()->PlayTimer().interval(), 71);  // 120 in 4/4
+    // The tempo slider never reaches 0 and holds every metre's default up to 360 (2/1).
+    EXPECT_GE(windows->Score()->TempoSlider()->minimum(), 1);
+    EXPECT_GE(windows->Score()->TempoSlider()->maximum(), 360);
     // The first chord sounds at the eighth tick, four notes, lowest first.
     ASSERT_TRUE(RunUntil([&] {
         int attacks = 0;

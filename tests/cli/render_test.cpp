@@ -8,6 +8,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "answer_builder.h"
+#include "document/harmony_file.h"
+#include "document/note_pitch.h"
+
 namespace {
 
 struct ProcessRun {
@@ -83,6 +87,37 @@ TEST(CliRender, BadArgumentsAndRefusedFiles) {
     const ProcessRun unwritable = Render({exercise, "-o", dir.filePath("missing/x.wav")});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_TRUE(QJsonDocument::fromJson(unwritable.out).object().contains("error"));
+}
+
+// Writes tests/data/cli/correct_six_measures.hm, a faultless answer long enough for the
+// duck of the congratulation (run with --gtest_also_run_disabled_tests).
+TEST(CliRender, DISABLED_WriteSixMeasureAnswer) {
+    using namespace quillane::correction::testing;
+    constexpr int C3 = 48, F3 = 53, G3 = 55, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71,
+                  C5 = 72;
+    Answer answer;
+    answer.Beats(4);
+    // I IV V seven times, then I V I: no chord follows itself in the same form.
+    for (int k = 0; k < 21; ++k) {
+        switch (k % 3) {
+            case 0:
+                answer.Chord(I, C3, E4, G4, C5);
+                break;
+            case 1:
+                answer.Chord(IV, F3, F4, A4, C5);
+                break;
+            default:
+                answer.Chord(V, G3, D4, G4, B4);
+        }
+    }
+    answer.Chord(I, C3, E4, G4, C5).Chord(V, G3, D4, G4, B4).Chord(I, C3, E4, G4, C5);
+    quillane::document::Score score = answer.Build();
+    quillane::document::AddcolnClass(score);
+    quillane::document::HarmonyFile file{score.Header, score.Exercise, score.ElementCollection};
+    file.Exercise.ClassificationCode = QStringLiteral("cli-correct_six_measures");
+    const auto written = quillane::document::WriteHarmonyFile(
+        QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/correct_six_measures.hm"), file);
+    ASSERT_TRUE(written.Ok()) << written.error.toStdString();
 }
 
 }  // namespace

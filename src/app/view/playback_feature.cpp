@@ -89,13 +89,6 @@ PlaybackFeature::PlaybackFeature(ProgramState& state, ScoreWindow& window,
                     Run([right](auto& engine) { engine.HandleReleased(right); });
                 }
             });
-    if (QSlider* slider = window.TempoSlider()) {
-        // The tempo can never reach 0 and holds every default a metre gives (up to 360).
-        slider->setRange(20, 400);
-        connect(slider, &QSlider::sliderReleased, this,
-                [view] { view->Canvas(document::kMainCanvas)->setFocus(); });
-    }
-
     dispatcher.Register(QStringLiteral("mnuPlayPlay"),
                         [this] { Run([](auto& e) { e.PlayOrPause(); }); });
     dispatcher.Register(QStringLiteral("mnuPlayStop"), [this] { Run([](auto& e) { e.Stop(); }); });
