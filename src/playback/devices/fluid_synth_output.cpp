@@ -1,6 +1,7 @@
 #include "playback/devices/fluid_synth_output.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
 #include <QFileInfo>
@@ -12,12 +13,17 @@ namespace {
 
 void QuietLog(int, const char*, void*) {}
 
+// alsa-lib reports a machine without a sound card or sequencer on the terminal; for the
+// program that is the ordinary "no device" case.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 void SetUpLogging() {
     static const bool once = [] {
         if (qEnvironmentVariableIsEmpty("QUILLANE_SOUND_LOG")) {
             for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
                 fluid_set_log_function(level, QuietLog, nullptr);
             }
+            snd_lib_error_set_handler(QuietAlsa);
         }
         return true;
     }();
@@ -25,6 +31,10 @@ void SetUpLogging() {
 }
 
 }  // namespace
+
+void QuietSoundLibraries() {
+    SetUpLogging();
+}
 
 QString DefaultSoundFontPath() {
     for (const char* path :

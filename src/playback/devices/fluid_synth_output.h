@@ -63,8 +63,10 @@ private:
     fluid_audio_driver_t* m_audio = nullptr;
 };
 
-// Raises the synthesizer's gain above FluidSynth's quiet default and keeps its log off the
-// terminal unless QUILLANE_SOUND_LOG is set.
+// Raises the synthesizer's gain above FluidSynth's quiet default and keeps its log (and
+// alsa-lib's) off the terminal unless QUILLANE_SOUND_LOG is set.
 void ConfigureSynthSettings(fluid_settings_t* settings);
+// The same quieting alone (the sequencer port, which opens before any synthesizer).
+void QuietSoundLibraries();
 
 }  // namespace quillane::playback::devices

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "playback/devices/fluid_synth_output.h"
+
 namespace quillane::playback::devices {
 
 namespace {
@@ -17,6 +19,7 @@ void Note(RtMidiError::Type type, const std::string&, void* failed) {
 }
 
 std::unique_ptr<RtMidiOut> NewClient(bool* failed) {
+    QuietSoundLibraries();
     try {
         auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Quillane");
         out->setErrorCallback(Note, failed);
