@@ -58,6 +58,8 @@ public:
     void CloseMidiOutput();
 
     bool MidiIsOpen() const { return m_isOpen; }
+    // The output has been closed (the program is ending); MidiIsOpen stays as it was.
+    bool Closed() const { return m_closed; }
 
     // The short message value: note × 256 + velocity × 65536 + 0x91, in wrapping signed
     // 32-bit arithmetic (note and velocity are not masked).

@@ -116,6 +116,11 @@ void PlaybackEngine::PaintLabels(const std::vector<int16_t>& labels, int32_t col
 }
 
 void PlaybackEngine::Tick() {
+    if (m_midi.Closed()) {
+        // The program is ending: a tick that was still due sends nothing.
+        m_host.StopPlayTimer();
+        return;
+    }
     const int slotCount = SlotCount();
     const bool repeat =
         m_commands.IsChecked(core::CommandStateTable::ToolButton(QStringLiteral("Repeat")));

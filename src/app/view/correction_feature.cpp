@@ -280,6 +280,10 @@ void CorrectionFeature::EndNoteHop() {
 
 void CorrectionFeature::CongratulationTick() {
     playback::MidiOutput* midi = Midi();
+    if (midi && midi->Closed()) {
+        m_congratulationTimer.stop();
+        return;
+    }
     EndNoteHop();
     const bool tagIsNone = !m_panel || m_panel->Tag == QStringLiteral("None");
     const correction::Congratulation::Step step =
