@@ -212,6 +212,17 @@ TEST_F(PlaybackEngineTest, StopKeepsThePositionUnlessAutoRewindIsOn) {
     EXPECT_EQ(host.scroll, 0);
 }
 
+TEST_F(PlaybackEngineTest, AnOutputThatFailsWhilePlayingStopsThePlaybackWithOneMessage) {
+    EnterPlayMode();
+    engine.PlayOrPause();
+    Ticks(7);
+    device.sendResult = 14;  // the port went away
+    engine.Tick();
+    EXPECT_FALSE(host.timerRunning);
+    EXPECT_FALSE(engine.Playing());
+    EXPECT_EQ(prompter.texts, QStringList{"midiShortMsg()Error result= 14"});
+}
+
 TEST_F(PlaybackEngineTest, AFifthNoteInASlotRefusesToPlayAndNamesMeasureAndBeat) {
     for (int i = 0; i < 5; ++i) {
         document::Element* note = score.Notes.Find(score.Notes.Add());
