@@ -169,7 +169,6 @@ CommandOutput Text(int status, const QString& text) {
 QString CheckUsage() {
     return QStringLiteral(
         "Usage: quillane-cli check FILE.hm [--catalogue Chord2.crd] [--text]\n"
-        "       quillane-cli render FILE.hm -o OUT.wav [--tempo BPM]  (the score as sound)\n"
         "\n"
         "Loads a harmony file as Quillane does, extracts its chords and checks them.\n"
         "Prints one JSON object:\n"
