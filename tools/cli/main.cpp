@@ -11,6 +11,7 @@
 #include "check_command.h"
 #include "cli_command.h"
 #include "export_command.h"
+#include "render_command.h"
 
 using namespace quillane::cli;
 
@@ -20,6 +21,8 @@ const Command kCommands[] = {
     {"check", "Check a saved answer as the program's correction does", CheckUsage, RunCheckCommand},
     {"export", "Write a score as PDF, bitmap, MusicXML or MIDI file", ExportUsage,
      RunExportCommand},
+    {"render", "Play a score into a WAV file through the built-in synthesizer", RenderUsage,
+     RunRenderCommand},
 };
 
 QString GeneralUsage() {

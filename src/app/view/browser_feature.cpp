@@ -85,6 +85,9 @@ BrowserFeature::BrowserFeature(ProgramState& state, BrowserWindow& browser, Scor
             if (m_links.applyLayout) {
                 m_links.applyLayout();
             }
+            if (m_links.placeSidePanel) {
+                m_links.placeSidePanel();
+            }
         }
         if (m_nextStep >= m_steps.size()) {
             m_animation.stop();
@@ -293,6 +296,10 @@ void BrowserFeature::Flip() {
         m_layout.SetBrowserOnTop(onTop);
         if (m_links.applyLayout) {
             m_links.applyLayout();
+        }
+        // The side panel takes the score window's new top.
+        if (m_links.placeSidePanel) {
+            m_links.placeSidePanel();
         }
         if (m_links.focusMainCanvas) {
             m_links.focusMainCanvas();

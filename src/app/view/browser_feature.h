@@ -32,6 +32,7 @@ public:
         std::function<void()> applyLayout;          // puts the windows where the layout says
         std::function<void()> focusMainCanvas;      // the score's main canvas takes the focus
         std::function<void()> activateScoreWindow;  // the score window's activation runs
+        std::function<void()> placeSidePanel;       // the side panel follows the score window
         QWidget* dialogParent = nullptr;
     };
 

@@ -35,6 +35,8 @@ public:
         std::function<void(const QString&)> setFrameCaption;
         std::function<void()> focusMainCanvas;
         QWidget* dialogParent = nullptr;
+        // The hint panel beside the score (a side panel); none: a plain panel over the score.
+        editor::IHintPanel* hintPanel = nullptr;
     };
 
     ChordFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
@@ -50,8 +52,6 @@ public:
     // Clears the chord names; closes the chord-member window at once (new score, loading).
     void ClearChordNames() { m_boxes->ClearChordNames(); }
     void CloseChordMemberWindow() { m_controls->CloseNow(); }
-    // The hint panel beside the score (chord-input hint, file details, exercise advice).
-    editor::view::SimpleHintPanel* HintPanel() const { return m_hintPanel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,7 +13,7 @@
 #include "app/options.h"
 #include "app/view/help_window.h"
 #include "app/view/splash_window.h"
-#include "editor/view/chord_member_controls.h"
+#include "editor/chord_boxes.h"
 
 namespace quillane::app::view {
 
@@ -111,20 +111,17 @@ AboutDialog::AboutDialog(const QString& appFolder, QWidget* parent) : QDialog(pa
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-// The score window's hint panel as the hint command sees it.
+// The hint panel beside the score as the hint command sees it: in use while it shows the
+// exercise's advice or the chord-input hint (the file details leave it disabled).
 class OptionsFeature::HintPanel : public IHintSidePanel {
 public:
-    explicit HintPanel(editor::view::SimpleHintPanel* panel) : m_panel(panel) {}
+    explicit HintPanel(editor::IHintPanel* panel) : m_panel(panel) {}
     QString Tag() const override { return m_panel ? m_panel->ShownKind() : QString(); }
     bool InUse() const override {
         const QString kind = Tag();
-        return m_panel && m_panel->isVisible() && (kind == "Hint" || kind == "Chord");
+        return kind == QLatin1String("Hint") || kind == QLatin1String("Chord");
     }
-    void Focus() override {
-        if (m_panel) {
-            m_panel->setFocus();
-        }
-    }
+    void Focus() override {}
     void CloseSidePanel() override {
         if (m_panel) {
             m_panel->Close();
@@ -137,12 +134,12 @@ public:
     }
 
 private:
-    QPointer<editor::view::SimpleHintPanel> m_panel;
+    editor::IHintPanel* m_panel;
 };
 
 OptionsFeature::OptionsFeature(ProgramState& state, ScoreWindow& score, core::IPrompter& prompter,
-                               CommandDispatcher& dispatcher,
-                               editor::view::SimpleHintPanel* hintPanel, QWidget* dialogParent)
+                               CommandDispatcher& dispatcher, editor::IHintPanel* hintPanel,
+                               QWidget* dialogParent)
     : m_state(state),
       m_score(score),
       m_prompter(prompter),

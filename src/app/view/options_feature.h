@@ -14,8 +14,8 @@ class QLabel;
 class QStackedWidget;
 class QTabBar;
 
-namespace quillane::editor::view {
-class SimpleHintPanel;
+namespace quillane::editor {
+class IHintPanel;
 }
 
 namespace quillane::app::view {
@@ -52,7 +52,7 @@ public:
 class OptionsFeature {
 public:
     OptionsFeature(ProgramState& state, ScoreWindow& score, core::IPrompter& prompter,
-                   CommandDispatcher& dispatcher, editor::view::SimpleHintPanel* hintPanel,
+                   CommandDispatcher& dispatcher, editor::IHintPanel* hintPanel,
                    QWidget* dialogParent);
     ~OptionsFeature();
 

@@ -213,7 +213,13 @@ SimpleHintPanel::SimpleHintPanel(QWidget* parent) : QLabel(parent) {
     m_close->setToolTip(QStringLiteral("閉じる"));
     m_close->setAutoRaise(true);
     m_close->setGeometry(2, 2, 18, 18);
-    connect(m_close, &QToolButton::clicked, this, [this] { Close(); });
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        if (CloseRequested) {
+            CloseRequested();
+        } else {
+            Close();
+        }
+    });
     m_suppress = new QCheckBox(QStringLiteral("今後このﾒｯｾｰｼﾞを表示しない"), this);
     m_suppress->setObjectName(QStringLiteral("chkVisible"));
     m_suppress->hide();
@@ -247,7 +253,11 @@ void SimpleHintPanel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     // The file details are shown without enabling the panel: they take no clicks.
     if (m_kind == QLatin1String("Hint") || m_kind == QLatin1String("Chord")) {
-        Close();
+        if (CloseRequested) {
+            CloseRequested();
+        } else {
+            Close();
+        }
     }
 }
 

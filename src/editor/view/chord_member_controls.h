@@ -77,6 +77,9 @@ public:
     QCheckBox* SuppressBox() const { return m_suppress; }
     // Called when a chord-input hint closes, with the box's state (true ticked).
     std::function<void(bool ticked)> ChordHintClosed;
+    // A click or "x" asks to close; without a handler the panel closes itself. A side panel
+    // sets it to slide the panel out first.
+    std::function<void()> CloseRequested;
 
 protected:
     // A click on the panel or its text closes it.
