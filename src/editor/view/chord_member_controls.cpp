@@ -202,11 +202,10 @@ SimpleHintPanel::SimpleHintPanel(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("dlgDialog"));
     setWordWrap(true);
     setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    setContentsMargins(0, 18, 0, 28);
-    setMargin(6);
+    // Room above the text for "x" and below it for the check box.
     setStyleSheet(
         QStringLiteral("QLabel#dlgDialog { background-color: #ffffe8; "
-                       "border: 1px solid gray; }"));
+                       "border: 1px solid gray; padding: 20px 6px 30px 6px; }"));
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("cmdClose"));
     m_close->setText(QStringLiteral("x"));
