@@ -1,0 +1,216 @@
+#include "solver/connect_run.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include "solver/answer_file.h"
+
+namespace quillane::solver {
+
+CandidateFileSource::CandidateFileSource(const QString& path, int n,
+                                         const correction::RuleCatalogue& rules)
+    : m_path(path), m_n(n), m_rules(rules) {}
+
+FileResult CandidateFileSource::Open() {
+    FileResult r = CandidateFileReader::Check(m_path, m_n, m_rules);
+    if (!r.ok) {
+        return r;
+    }
+    if (!Rewind()) {
+        r.ok = false;
+        r.error = QStringLiteral("%1: 読み直せません。").arg(m_path);
+        return r;
+    }
+    m_size = m_reader->Sequences();
+    return r;
+}
+
+bool CandidateFileSource::Rewind() {
+    m_reader = std::make_unique<CandidateFileReader>(m_path, m_n, m_rules);
+    return m_reader->Open().ok;
+}
+
+namespace {
+
+QString FileName(const ConnectOptions& options, int counter) {
+    return QDir(options.folder)
+        .filePath(options.stem + QStringLiteral("%1.asn").arg(counter, 4, 10, QLatin1Char('0')));
+}
+
+// Writes the first `count` chains of a sequence; the file appears only when complete.
+bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count& count, int n,
+                     IConnectProgress& progress, bool& cancelled, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    file.write(QByteArray::fromStdString(Digits(count)) + "\r\n" + QByteArray::number(n) + "\r\n");
+    std::vector<const Voicing*> voicings(static_cast<size_t>(n) + 1, nullptr);
+    Count written = 0;
+    int lastPercent = -1;
+    search.Enumerate([&](const std::vector<int>& chain) {
+        for (size_t j = 1; j < chain.size(); ++j) {
+            voicings[j] = &search.VoicingsAt(static_cast<int>(j))[static_cast<size_t>(chain[j])];
+        }
+        file.write(AnswerLine(search.Codes(), voicings));
+        ++written;
+        if (written % 256 == 0) {
+            const Count p = written * 100 / count;
+            const int percent = static_cast<int>(p.get_si());
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                progress.FileProgress(percent);
+            }
+            if (!progress.KeepGoing()) {
+                cancelled = true;
+                return false;
+            }
+        }
+        return written < count;
+    });
+    if (cancelled) {
+        file.cancelWriting();
+        return false;
+    }
+    progress.FileProgress(100);
+    if (!file.commit()) {
+        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Bytes of an answer file holding only the first `count` chains (a run cut by its limit).
+Count PartialFileBytes(const ChainSearch& search, const Count& count, int n) {
+    Count bytes = static_cast<long>(Digits(count).size() + 2 + QByteArray::number(n).size() + 2);
+    std::vector<const Voicing*> voicings(static_cast<size_t>(n) + 1, nullptr);
+    Count seen = 0;
+    search.Enumerate([&](const std::vector<int>& chain) {
+        for (size_t j = 1; j < chain.size(); ++j) {
+            voicings[j] = &search.VoicingsAt(static_cast<int>(j))[static_cast<size_t>(chain[j])];
+        }
+        bytes += static_cast<long>(AnswerLine(search.Codes(), voicings).size());
+        ++seen;
+        return seen < count;
+    });
+    return bytes;
+}
+
+}  // namespace
+
+ConnectReport RunConnect(Solver& solver, ISequenceSource& sequences, const ConnectOptions& options,
+                         IConnectProgress& progress) {
+    ConnectReport report;
+    report.sequences = sequences.Size();
+    report.answers = 0;
+    report.plannedBytes = 0;
+    const int n = solver.N();
+
+    // Plan: the files and bytes the run will write, from the exact counts.
+    int files = 0;
+    Count answers = 0;
+    std::vector<int> codes;
+    if (!sequences.Rewind()) {
+        report.status = ConnectReport::Status::Failed;
+        report.error = QStringLiteral("候補ファイルを読めません。");
+        return report;
+    }
+    while (sequences.Next(codes)) {
+        if (options.limit && answers >= *options.limit) {
+            break;
+        }
+        if (!progress.KeepGoing()) {
+            report.status = ConnectReport::Status::Cancelled;
+            return report;
+        }
+        const ChainSearch search(solver, codes);
+        if (search.Answers() == 0) {
+            continue;
+        }
+        ++files;
+        if (files > kMaxAnswerFiles) {
+            report.status = ConnectReport::Status::Refused;
+            report.error = QStringLiteral(
+                               "解答ファイルが %1 件を超えます。ファイル名の番号は %1 までです。"
+                               "何も保存しませんでした。")
+                               .arg(kMaxAnswerFiles);
+            return report;
+        }
+        Count take = search.Answers();
+        if (options.limit && answers + take > *options.limit) {
+            take = *options.limit - answers;
+            report.plannedBytes += PartialFileBytes(search, take, n);
+        } else {
+            report.plannedBytes += search.FileBytes();
+        }
+        answers += take;
+    }
+    if (options.checkFreeSpace) {
+        Count free;
+        if (options.freeBytes) {
+            free = *options.freeBytes;
+        } else {
+            QStorageInfo storage(options.folder);
+            storage.refresh();
+            free = static_cast<long>(storage.bytesAvailable());
+        }
+        if (report.plannedBytes > free) {
+            report.status = ConnectReport::Status::Refused;
+            report.error = QStringLiteral(
+                               "解答ファイル %1 件（%2 バイト）を保存する空き容量がありません"
+                               "（空き %3 バイト）。何も保存しませんでした。")
+                               .arg(files)
+                               .arg(DigitsText(report.plannedBytes), DigitsText(free));
+            return report;
+        }
+    }
+
+    // Write.
+    if (!sequences.Rewind()) {
+        report.status = ConnectReport::Status::Failed;
+        report.error = QStringLiteral("候補ファイルを読めません。");
+        return report;
+    }
+    int counter = 0;
+    Count l = 0;
+    while (sequences.Next(codes)) {
+        if (options.limit && report.answers >= *options.limit) {
+            report.status = ConnectReport::Status::Stopped;
+            break;
+        }
+        ++l;
+        progress.SequenceStarted(l, report.sequences);
+        if (!progress.KeepGoing()) {
+            report.status = ConnectReport::Status::Cancelled;
+            return report;
+        }
+        const ChainSearch search(solver, codes);
+        if (search.Answers() > 0) {
+            Count take = search.Answers();
+            if (options.limit && report.answers + take > *options.limit) {
+                take = *options.limit - report.answers;
+            }
+            ++counter;
+            const QString path = FileName(options, counter);
+            bool cancelled = false;
+            QString error;
+            if (!WriteAnswerFile(path, search, take, n, progress, cancelled, error)) {
+                report.status =
+                    cancelled ? ConnectReport::Status::Cancelled : ConnectReport::Status::Failed;
+                report.error = error;
+                return report;
+            }
+            report.files << path;
+            report.answers += take;
+        }
+        if (l == 1 && report.sequences > 1 && !progress.AskContinue(report.sequences - 1)) {
+            report.status = ConnectReport::Status::Stopped;
+            return report;
+        }
+    }
+    return report;
+}
+
+}  // namespace quillane::solver
