@@ -179,6 +179,9 @@ QString ResolveAppFolder(const QString& executableFolder) {
 QString UsageText() {
     return QStringLiteral(
         "Usage: quillane-cli check FILE.hm [--catalogue Chord2.crd] [--text]\n"
+        "       quillane-cli candidates EX.hm -o OUT.asc | count EX.hm | connect EX.hm IN.asc -o "
+        "DIR "
+        "[--limit K] | sample EX.hm -n K [--seed S] -o DIR (answer generator, JSON summary)\n"
         "\n"
         "Loads a harmony file as Quillane does, extracts its chords and checks them.\n"
         "Prints one JSON object:\n"

@@ -2,7 +2,11 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "candidates_command.h"
 #include "check_command.h"
+#include "connect_command.h"
+#include "count_command.h"
+#include "sample_command.h"
 
 using namespace quillane::cli;
 
@@ -18,6 +22,20 @@ int main(int argc, char** argv) {
     }
     if (args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
         return usage(kExitOk);
+    }
+    using SolverCommand = CommandOutput (*)(const QStringList&, const QString&);
+    const std::pair<const char*, SolverCommand> solverCommands[] = {{"candidates", RunCandidates},
+                                                                    {"connect", RunConnect},
+                                                                    {"count", RunCount},
+                                                                    {"sample", RunSample}};
+    for (const auto& [name, run] : solverCommands) {
+        if (args[0] == QLatin1String(name)) {
+            const CommandOutput output =
+                run(args.mid(1), ResolveAppFolder(QCoreApplication::applicationDirPath()));
+            std::fwrite(output.out.constData(), 1, static_cast<size_t>(output.out.size()), stdout);
+            std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);
+            return output.status;
+        }
     }
     if (args[0] != QStringLiteral("check")) {
         return usage(kExitUsage);
