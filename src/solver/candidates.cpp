@@ -214,4 +214,46 @@ bool SequenceGraph::Enumerate(const std::function<bool(const std::vector<int>&)>
     }
 }
 
+SequenceGraph::Cursor::Cursor(const SequenceGraph& graph) : m_graph(graph) {
+    const size_t n = static_cast<size_t>(graph.N());
+    m_node.assign(n + 1, 0);
+    m_pos.assign(n + 1, 0);
+    m_done = n < 1 || graph.Starts().empty();
+}
+
+bool SequenceGraph::Cursor::Next(std::vector<int>& codes) {
+    if (m_done) {
+        return false;
+    }
+    const size_t n = static_cast<size_t>(m_graph.N());
+    if (m_resume) {
+        ++m_pos[m_j];  // past the sequence returned last
+    }
+    m_resume = true;
+    while (true) {
+        const std::vector<int>& options =
+            m_j == 1 ? m_graph.Starts()
+                     : m_graph.Next(static_cast<int>(m_j - 1), m_node[m_j - 1]);
+        if (m_pos[m_j] >= options.size()) {
+            if (m_j == 1) {
+                m_done = true;
+                return false;
+            }
+            --m_j;
+            ++m_pos[m_j];
+            continue;
+        }
+        m_node[m_j] = options[m_pos[m_j]];
+        if (m_j == n) {
+            codes.assign(n + 1, 0);
+            for (size_t j = 1; j <= n; ++j) {
+                codes[j] = m_graph.Candidates(static_cast<int>(j))[static_cast<size_t>(m_node[j])];
+            }
+            return true;
+        }
+        ++m_j;
+        m_pos[m_j] = 0;
+    }
+}
+
 }  // namespace quillane::solver

@@ -61,6 +61,22 @@ public:
     // Returns false when stopped.
     bool Enumerate(const std::function<bool(const std::vector<int>& codes)>& visit) const;
 
+    // Pulls the sequences one at a time, in the same order as Enumerate.
+    class Cursor {
+    public:
+        explicit Cursor(const SequenceGraph& graph);
+        // The next sequence's codes [1..N]; false after the last.
+        bool Next(std::vector<int>& codes);
+
+    private:
+        const SequenceGraph& m_graph;
+        std::vector<int> m_node;
+        std::vector<size_t> m_pos;
+        size_t m_j = 1;
+        bool m_done = false;
+        bool m_resume = false;
+    };
+
 private:
     void Build(const std::vector<int>& codes);
 

@@ -38,9 +38,11 @@ QString FileName(const ConnectOptions& options, int counter) {
         .filePath(options.stem + QStringLiteral("%1.asn").arg(counter, 4, 10, QLatin1Char('0')));
 }
 
-// Writes the first `count` chains of a sequence; the file appears only when complete.
-bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count& count, int n,
+}  // namespace
+
+bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count& count,
                      IConnectProgress& progress, bool& cancelled, QString& error) {
+    const int n = static_cast<int>(search.Codes().size()) - 1;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("%1: %2").arg(path, file.errorString());
@@ -82,6 +84,8 @@ bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count
     return true;
 }
 
+namespace {
+
 // Bytes of an answer file holding only the first `count` chains (a run cut by its limit).
 Count PartialFileBytes(const ChainSearch& search, const Count& count, int n) {
     Count bytes = static_cast<long>(Digits(count).size() + 2 + QByteArray::number(n).size() + 2);
@@ -107,6 +111,29 @@ ConnectReport RunConnect(Solver& solver, ISequenceSource& sequences, const Conne
     report.answers = 0;
     report.plannedBytes = 0;
     const int n = solver.N();
+
+    Count free = 0;
+    if (options.checkFreeSpace) {
+        if (options.freeBytes) {
+            free = *options.freeBytes;
+        } else {
+            QStorageInfo storage(options.folder);
+            storage.refresh();
+            free = static_cast<long>(storage.bytesAvailable());
+        }
+    }
+    // The plan stops as soon as the files would not fit, so that an exercise with more
+    // answers than any disk holds is refused at once.
+    auto refuseForSpace = [&](int files, bool complete) {
+        report.status = ConnectReport::Status::Refused;
+        report.error = QStringLiteral(
+                           "解答ファイル %1 件（%2 バイト%3）を保存する空き容量がありません"
+                           "（空き %4 バイト）。何も保存しませんでした。")
+                           .arg(files)
+                           .arg(DigitsText(report.plannedBytes),
+                                complete ? QString() : QStringLiteral("以上"), DigitsText(free));
+        return report;
+    };
 
     // Plan: the files and bytes the run will write, from the exact counts.
     int files = 0;
@@ -146,24 +173,8 @@ ConnectReport RunConnect(Solver& solver, ISequenceSource& sequences, const Conne
             report.plannedBytes += search.FileBytes();
         }
         answers += take;
-    }
-    if (options.checkFreeSpace) {
-        Count free;
-        if (options.freeBytes) {
-            free = *options.freeBytes;
-        } else {
-            QStorageInfo storage(options.folder);
-            storage.refresh();
-            free = static_cast<long>(storage.bytesAvailable());
-        }
-        if (report.plannedBytes > free) {
-            report.status = ConnectReport::Status::Refused;
-            report.error = QStringLiteral(
-                               "解答ファイル %1 件（%2 バイト）を保存する空き容量がありません"
-                               "（空き %3 バイト）。何も保存しませんでした。")
-                               .arg(files)
-                               .arg(DigitsText(report.plannedBytes), DigitsText(free));
-            return report;
+        if (options.checkFreeSpace && report.plannedBytes > free) {
+            return refuseForSpace(files, false);
         }
     }
 
@@ -196,7 +207,7 @@ ConnectReport RunConnect(Solver& solver, ISequenceSource& sequences, const Conne
             const QString path = FileName(options, counter);
             bool cancelled = false;
             QString error;
-            if (!WriteAnswerFile(path, search, take, n, progress, cancelled, error)) {
+            if (!WriteAnswerFile(path, search, take, progress, cancelled, error)) {
                 report.status =
                     cancelled ? ConnectReport::Status::Cancelled : ConnectReport::Status::Failed;
                 report.error = error;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/chord_catalogue.h"
@@ -52,6 +53,13 @@ struct ConnectReport {
     QStringList files;   // answer files written, in order
 };
 
+// Writes the first `count` chains of a sequence to an answer file; the file appears only when
+// complete. Polls progress.KeepGoing() every 256 chains; when it says no, sets `cancelled`,
+// writes nothing and returns false. Returns false with `error` set when the file cannot be
+// written.
+bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count& count,
+                     IConnectProgress& progress, bool& cancelled, QString& error);
+
 // Largest answer-file counter the four-digit names can hold.
 inline constexpr int kMaxAnswerFiles = 9999;
 
@@ -82,6 +90,22 @@ private:
     const correction::RuleCatalogue& m_rules;
     Count m_size;
     std::unique_ptr<CandidateFileReader> m_reader;
+};
+
+// The sequences straight from the sequence graph, without a candidate file.
+class GraphSequenceSource : public ISequenceSource {
+public:
+    explicit GraphSequenceSource(const SequenceGraph& graph) : m_graph(graph) {}
+    Count Size() const override { return m_graph.Sequences(); }
+    bool Rewind() override {
+        m_cursor = std::make_unique<SequenceGraph::Cursor>(m_graph);
+        return true;
+    }
+    bool Next(std::vector<int>& codes) override { return m_cursor->Next(codes); }
+
+private:
+    const SequenceGraph& m_graph;
+    std::unique_ptr<SequenceGraph::Cursor> m_cursor = std::make_unique<SequenceGraph::Cursor>(m_graph);
 };
 
 // The connection stage: for every sequence, searches its chains and writes them to the next

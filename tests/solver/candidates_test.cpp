@@ -100,7 +100,16 @@ TEST(SequenceGraph, CountsMatchEnumerationOnLongerLines) {
     for (int vocabulary : {5, 9, 26}) {
         spec.vocabulary = vocabulary;
         const SequenceGraph g(ct::Rules(), Exercise(spec));
-        EXPECT_EQ(Count(static_cast<long>(Sequences(g).size())), g.Sequences()) << vocabulary;
+        const auto all = Sequences(g);
+        EXPECT_EQ(Count(static_cast<long>(all.size())), g.Sequences()) << vocabulary;
+        // The cursor pulls the same sequences in the same order.
+        SequenceGraph::Cursor cursor(g);
+        std::vector<int> codes;
+        for (const auto& expected : all) {
+            ASSERT_TRUE(cursor.Next(codes));
+            EXPECT_EQ(std::vector<int>(codes.begin() + 1, codes.end()), expected);
+        }
+        EXPECT_FALSE(cursor.Next(codes));
     }
 }
 
