@@ -232,8 +232,7 @@ bool SequenceGraph::Cursor::Next(std::vector<int>& codes) {
     m_resume = true;
     while (true) {
         const std::vector<int>& options =
-            m_j == 1 ? m_graph.Starts()
-                     : m_graph.Next(static_cast<int>(m_j - 1), m_node[m_j - 1]);
+            m_j == 1 ? m_graph.Starts() : m_graph.Next(static_cast<int>(m_j - 1), m_node[m_j - 1]);
         if (m_pos[m_j] >= options.size()) {
             if (m_j == 1) {
                 m_done = true;

@@ -105,7 +105,8 @@ public:
 
 private:
     const SequenceGraph& m_graph;
-    std::unique_ptr<SequenceGraph::Cursor> m_cursor = std::make_unique<SequenceGraph::Cursor>(m_graph);
+    std::unique_ptr<SequenceGraph::Cursor> m_cursor =
+        std::make_unique<SequenceGraph::Cursor>(m_graph);
 };
 
 // The connection stage: for every sequence, searches its chains and writes them to the next

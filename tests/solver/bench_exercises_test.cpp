@@ -53,7 +53,8 @@ TEST(BenchExercises, DISABLED_WriteBenchExercises) {
             document::HarmonyFile file;
             file.Exercise = score.Exercise;
             file.Elements = score.ElementCollection;
-            ASSERT_TRUE(document::WriteHarmonyFile(folder + u'/' + id + QStringLiteral(".hm"), file).Ok());
+            ASSERT_TRUE(
+                document::WriteHarmonyFile(folder + u'/' + id + QStringLiteral(".hm"), file).Ok());
             Solver solver(ct::Rules(), Exercise(spec));
             std::printf("%s: %s sequences, %s answers\n", id.toUtf8().constData(),
                         Digits(solver.Sequences().Sequences()).c_str(),
