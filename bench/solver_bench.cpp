@@ -82,6 +82,7 @@ void Counts(benchmark::State& state, const char* name) {
 void FirstFile(benchmark::State& state, const char* name) {
     cli::LoadedExercise& ex = Loaded(name);
     QTemporaryDir dir;
+    std::string label;
     for (auto _ : state) {
         solver::Solver s(*ex.rules, ex.exercise);
         solver::SequenceGraph::Cursor cursor(s.Sequences());
@@ -89,6 +90,13 @@ void FirstFile(benchmark::State& state, const char* name) {
         while (cursor.Next(codes)) {
             const solver::ChainSearch search(s, codes);
             if (search.Answers() > 0) {
+                // A first file of more than 100 MB is only measured up to its exact size.
+                const solver::Count bytes = search.FileBytes();
+                label = "first file " + solver::Digits(bytes) + " bytes";
+                if (bytes > 100000000) {
+                    label += " (not written)";
+                    break;
+                }
                 Quiet quiet;
                 bool cancelled = false;
                 QString error;
@@ -98,6 +106,7 @@ void FirstFile(benchmark::State& state, const char* name) {
             }
         }
     }
+    state.SetLabel(label);
     PeakMemory(state);
 }
 

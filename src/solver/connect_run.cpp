@@ -42,25 +42,53 @@ QString FileName(const ConnectOptions& options, int counter) {
 
 bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count& count,
                      IConnectProgress& progress, bool& cancelled, QString& error) {
-    const int n = static_cast<int>(search.Codes().size()) - 1;
+    const size_t n = search.Codes().size() - 1;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }
-    file.write(QByteArray::fromStdString(Digits(count)) + "\r\n" + QByteArray::number(n) + "\r\n");
-    std::vector<const Voicing*> voicings(static_cast<size_t>(n) + 1, nullptr);
-    Count written = 0;
-    int lastPercent = -1;
-    search.Enumerate([&](const std::vector<int>& chain) {
-        for (size_t j = 1; j < chain.size(); ++j) {
-            voicings[j] = &search.VoicingsAt(static_cast<int>(j))[static_cast<size_t>(chain[j])];
+    file.write(QByteArray::fromStdString(Digits(count)) + "\r\n" +
+               QByteArray::number(static_cast<int>(n)) + "\r\n");
+    // The text of every chord's voicing, "code,b,t,a,s", made once: a line is their join.
+    std::vector<std::vector<QByteArray>> segments(n + 1);
+    for (size_t j = 1; j <= n; ++j) {
+        const auto& list = search.VoicingsAt(static_cast<int>(j));
+        segments[j].reserve(list.size());
+        for (const Voicing& v : list) {
+            QByteArray text = QByteArray::number(search.Codes()[j]);
+            for (int16_t note : v) {
+                text += ',';
+                text += QByteArray::number(note);
+            }
+            segments[j].push_back(text);
         }
-        file.write(AnswerLine(search.Codes(), voicings));
+    }
+    // Chains beyond 2^64 never reach this point: no disk holds their file.
+    const uint64_t total = count.fits_ulong_p() ? count.get_ui() : ~uint64_t{0};
+    uint64_t written = 0;
+    int lastPercent = -1;
+    QByteArray buffer;
+    buffer.reserve(1 << 20);
+    bool failed = false;
+    search.Enumerate([&](const std::vector<int>& chain) {
+        for (size_t j = 1; j <= n; ++j) {
+            if (j > 1) {
+                buffer += ',';
+            }
+            buffer += segments[j][static_cast<size_t>(chain[j])];
+        }
+        buffer += "\r\n";
         ++written;
-        if (written % 256 == 0) {
-            const Count p = written * 100 / count;
-            const int percent = static_cast<int>(p.get_si());
+        if (buffer.size() >= (1 << 20) - 4096) {
+            failed = file.write(buffer) != buffer.size();
+            buffer.clear();
+            if (failed) {
+                return false;
+            }
+        }
+        if (written % 4096 == 0) {
+            const int percent = static_cast<int>(written * 100.0 / static_cast<double>(total));
             if (percent != lastPercent) {
                 lastPercent = percent;
                 progress.FileProgress(percent);
@@ -70,9 +98,15 @@ bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count
                 return false;
             }
         }
-        return written < count;
+        return written < total;
     });
-    if (cancelled) {
+    if (!cancelled && !failed && !buffer.isEmpty()) {
+        failed = file.write(buffer) != buffer.size();
+    }
+    if (cancelled || failed) {
+        if (failed) {
+            error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        }
         file.cancelWriting();
         return false;
     }
