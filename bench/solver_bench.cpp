@@ -27,9 +27,9 @@ namespace {
 
 using namespace quillane;
 
-const char* const kExercises[] = {"bass08v5",     "bass16v5",     "bass32v5",     "bass08v26",
-                                  "bass16v26",    "bass32v26",    "bass08v89",    "soprano08v5",
-                                  "soprano16v5",  "soprano32v5",  "soprano08v26", "soprano16v26",
+const char* const kExercises[] = {"bass08v5",     "bass16v5",    "bass32v5",     "bass08v26",
+                                  "bass16v26",    "bass32v26",   "bass08v89",    "soprano08v5",
+                                  "soprano16v5",  "soprano32v5", "soprano08v26", "soprano16v26",
                                   "soprano32v26", "soprano08v89"};
 
 // Exercises loaded once, as quillane-cli loads them.
@@ -41,9 +41,8 @@ cli::LoadedExercise& Loaded(const char* name) {
         cli::CommandOutput failure;
         const QString file = QStringLiteral(QUILLANE_BENCH_EXERCISES "/") +
                              QString::fromLatin1(name) + QStringLiteral(".hm");
-        if (!cli::LoadExerciseForCommand(file, QString(),
-                                         QStringLiteral(QUILLANE_APP_DATA_DIR "/"), *slot,
-                                         failure)) {
+        if (!cli::LoadExerciseForCommand(file, QString(), QStringLiteral(QUILLANE_APP_DATA_DIR "/"),
+                                         *slot, failure)) {
             std::fprintf(stderr, "%s: %s\n", name, failure.out.constData());
             std::abort();
         }
@@ -58,7 +57,8 @@ void PeakMemory(benchmark::State& state) {
 }
 
 std::string Label(solver::Solver& s) {
-    return "S=" + solver::Digits(s.Sequences().Sequences()) + " A=" + solver::Digits(s.TotalAnswers());
+    return "S=" + solver::Digits(s.Sequences().Sequences()) +
+           " A=" + solver::Digits(s.TotalAnswers());
 }
 
 class Quiet : public solver::IConnectProgress {};
@@ -85,7 +85,7 @@ void FirstFile(benchmark::State& state, const char* name) {
     std::string label;
     for (auto _ : state) {
         solver::Solver s(*ex.rules, ex.exercise);
-        solver::SequenceGraph::Cursor cursor(s.Sequences());
+        solver::Solver::AnsweredCursor cursor(s);
         std::vector<int> codes;
         while (cursor.Next(codes)) {
             const solver::ChainSearch search(s, codes);
@@ -118,7 +118,7 @@ void Connect(benchmark::State& state, const char* name, long limit) {
         QTemporaryDir dir;
         state.ResumeTiming();
         solver::Solver s(*ex.rules, ex.exercise);
-        solver::GraphSequenceSource source(s.Sequences());
+        solver::GraphSequenceSource source(s);
         solver::ConnectOptions options;
         options.folder = dir.path();
         options.stem = QString::fromLatin1(name);
@@ -194,11 +194,10 @@ bool Register() {
     }
     // The whole stage where the answer files total under 100 MB (about 20 bytes per chord
     // and answer).
-    for (const char* name : {"bass08v5", "bass16v5", "bass32v5", "bass08v26", "bass08v89",
-                             "soprano08v5", "soprano16v5", "soprano32v5", "soprano08v26",
-                             "soprano08v89"}) {
-        benchmark::RegisterBenchmark((std::string("ConnectAll/") + name).c_str(), Connect, name,
-                                     0L)
+    for (const char* name :
+         {"bass08v5", "bass16v5", "bass32v5", "bass08v26", "bass08v89", "soprano08v5",
+          "soprano16v5", "soprano32v5", "soprano08v26", "soprano08v89"}) {
+        benchmark::RegisterBenchmark((std::string("ConnectAll/") + name).c_str(), Connect, name, 0L)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }

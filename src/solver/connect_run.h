@@ -92,21 +92,23 @@ private:
     std::unique_ptr<CandidateFileReader> m_reader;
 };
 
-// The sequences straight from the sequence graph, without a candidate file.
+// The sequences straight from the exercise, without a candidate file: only those with at
+// least one answer, in file order (the others would write no file anyway). Size() is still
+// the number of all sequences.
 class GraphSequenceSource : public ISequenceSource {
 public:
-    explicit GraphSequenceSource(const SequenceGraph& graph) : m_graph(graph) {}
-    Count Size() const override { return m_graph.Sequences(); }
+    explicit GraphSequenceSource(Solver& solver) : m_solver(solver) {}
+    Count Size() const override { return m_solver.Sequences().Sequences(); }
     bool Rewind() override {
-        m_cursor = std::make_unique<SequenceGraph::Cursor>(m_graph);
+        m_cursor = std::make_unique<Solver::AnsweredCursor>(m_solver);
         return true;
     }
     bool Next(std::vector<int>& codes) override { return m_cursor->Next(codes); }
 
 private:
-    const SequenceGraph& m_graph;
-    std::unique_ptr<SequenceGraph::Cursor> m_cursor =
-        std::make_unique<SequenceGraph::Cursor>(m_graph);
+    Solver& m_solver;
+    std::unique_ptr<Solver::AnsweredCursor> m_cursor =
+        std::make_unique<Solver::AnsweredCursor>(m_solver);
 };
 
 // The connection stage: for every sequence, searches its chains and writes them to the next

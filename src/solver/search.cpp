@@ -162,6 +162,93 @@ bool Solver::Sample(gmp_randclass& random, AnswerChain& out) {
     }
 }
 
+Solver::AnsweredCursor::AnsweredCursor(Solver& solver) : m_solver(solver) {
+    const size_t n = static_cast<size_t>(solver.N());
+    m_node.assign(n + 1, 0);
+    m_pos.assign(n + 1, 0);
+    m_reached.assign(n + 1, {});
+    m_done = n < 1 || solver.TotalAnswers() == 0;
+}
+
+// Places `candidate` at position j; false when no voicing reached through the prefix has a
+// completion.
+bool Solver::AnsweredCursor::Enter(size_t j, int candidate) {
+    const SequenceGraph& g = m_solver.m_graph;
+    const int code = g.Candidates(static_cast<int>(j))[static_cast<size_t>(candidate)];
+    const size_t count = m_solver.m_voicings.At(code, static_cast<int>(j)).size();
+    const bool flag = j >= 2 && m_solver.m_connections.IsDominant(g.Candidates(
+                                    static_cast<int>(j - 1))[static_cast<size_t>(m_node[j - 1])]);
+    auto& reached = m_reached[j];
+    reached.assign(count, 0);
+    bool any = false;
+    if (j == 1) {
+        for (size_t v = 0; v < count; ++v) {
+            reached[v] = m_solver.HasCompletion(1, static_cast<size_t>(candidate), v, false);
+            any = any || reached[v];
+        }
+        return any;
+    }
+    const int prevCode = g.Candidates(static_cast<int>(j - 1))[static_cast<size_t>(m_node[j - 1])];
+    const bool dominantBefore =
+        j >= 3 && m_solver.m_connections.IsDominant(
+                      g.Candidates(static_cast<int>(j - 2))[static_cast<size_t>(m_node[j - 2])]);
+    const ConnectionTable& table =
+        m_solver.m_connections.Between(static_cast<int>(j), prevCode, code, dominantBefore);
+    const auto& before = m_reached[j - 1];
+    for (size_t a = 0; a < before.size(); ++a) {
+        if (!before[a]) {
+            continue;
+        }
+        for (const uint16_t* b = table.Begin(a); b != table.End(a); ++b) {
+            if (!reached[*b] && m_solver.HasCompletion(static_cast<int>(j),
+                                                       static_cast<size_t>(candidate), *b, flag)) {
+                reached[*b] = 1;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+bool Solver::AnsweredCursor::Next(std::vector<int>& codes) {
+    if (m_done) {
+        return false;
+    }
+    const SequenceGraph& g = m_solver.m_graph;
+    const size_t n = static_cast<size_t>(g.N());
+    if (m_resume) {
+        ++m_pos[m_j];
+    }
+    m_resume = true;
+    while (true) {
+        const std::vector<int>& options =
+            m_j == 1 ? g.Starts() : g.Next(static_cast<int>(m_j - 1), m_node[m_j - 1]);
+        if (m_pos[m_j] >= options.size()) {
+            if (m_j == 1) {
+                m_done = true;
+                return false;
+            }
+            --m_j;
+            ++m_pos[m_j];
+            continue;
+        }
+        m_node[m_j] = options[m_pos[m_j]];
+        if (!Enter(m_j, m_node[m_j])) {
+            ++m_pos[m_j];
+            continue;
+        }
+        if (m_j == n) {
+            codes.assign(n + 1, 0);
+            for (size_t j = 1; j <= n; ++j) {
+                codes[j] = g.Candidates(static_cast<int>(j))[static_cast<size_t>(m_node[j])];
+            }
+            return true;
+        }
+        ++m_j;
+        m_pos[m_j] = 0;
+    }
+}
+
 ChainSearch::ChainSearch(Solver& solver, const std::vector<int>& codes)
     : m_codes(codes), m_n(static_cast<int>(codes.size()) - 1) {
     const size_t n = static_cast<size_t>(m_n);

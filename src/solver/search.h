@@ -38,9 +38,34 @@ public:
     // none.
     bool Sample(gmp_randclass& random, AnswerChain& out);
 
+    // Pulls, in file order, only the sequences that have at least one answer: a prefix is
+    // followed only while some voicing reached through it still has a completion.
+    class AnsweredCursor {
+    public:
+        explicit AnsweredCursor(Solver& solver);
+        bool Next(std::vector<int>& codes);
+
+    private:
+        bool Enter(size_t j, int candidate);
+        Solver& m_solver;
+        std::vector<int> m_node;
+        std::vector<size_t> m_pos;
+        std::vector<std::vector<char>> m_reached;  // voicings reached at each position
+        size_t m_j = 1;
+        bool m_done = false;
+        bool m_resume = false;
+    };
+
 private:
     template <typename T>
     void CountAll();
+    // Whether voicing v of candidate i at position j (flag: chord j - 1 is dominant) has a
+    // completion.
+    bool HasCompletion(int j, size_t i, size_t v, bool flag) const {
+        const size_t at = 2 * v + (flag ? 1 : 0);
+        return m_wide ? m_waysWide[static_cast<size_t>(j)][i][at] != 0
+                      : m_ways128[static_cast<size_t>(j)][i][at] != 0;
+    }
 
     SequenceGraph m_graph;
     VoicingCatalogue m_voicings;

@@ -183,6 +183,21 @@ TEST(ConnectStage, SequencesWithoutAnswersLeaveNoGapInTheNumbers) {
         return true;
     });
     ASSERT_LT(Count(withAnswers), stage.solver->Sequences().Sequences());
+    // Straight from the exercise, exactly the sequences with answers come, in file order.
+    std::vector<std::vector<int>> answered;
+    stage.solver->Sequences().Enumerate([&](const std::vector<int>& codes) {
+        if (ChainSearch(*stage.solver, codes).Answers() > 0) {
+            answered.push_back(codes);
+        }
+        return true;
+    });
+    Solver::AnsweredCursor cursor(*stage.solver);
+    std::vector<int> codes;
+    for (const auto& expected : answered) {
+        ASSERT_TRUE(cursor.Next(codes));
+        EXPECT_EQ(codes, expected);
+    }
+    EXPECT_FALSE(cursor.Next(codes));
     ScriptedProgress progress;
     const ConnectReport r = stage.Run(progress);
     EXPECT_EQ(r.files.size(), withAnswers);
