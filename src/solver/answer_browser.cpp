@@ -53,6 +53,11 @@ bool AnswerBrowser::OpenFile(const QString& path) {
         m_prompter.Show(file.error, core::IPrompter::Icon::Warning);
         return false;
     }
+    m_folder = QFileInfo(path).absolutePath();
+    return Present(std::move(file));
+}
+
+bool AnswerBrowser::Present(AnswerFileResult file) {
     // The answers must fit the exercise on the main canvas.
     const correction::ExtractionResult given =
         correction::ExtractChords(m_editor.GetScore(), correction::ExtractMode::Generate);
@@ -70,7 +75,6 @@ bool AnswerBrowser::OpenFile(const QString& path) {
         m_slots.push_back(given.tables.ChordSlots[static_cast<size_t>(k)]);
     }
     m_file = std::move(file);
-    m_folder = QFileInfo(path).absolutePath();
     m_bar.ShowAnswerPane(false);
     m_bar.ShowBar(true);
     CopyChordBoxes();
@@ -92,13 +96,8 @@ void AnswerBrowser::CopyChordBoxes() {
         }
     }
     int highest = 0;
-    std::vector<float> lefts;
     for (int i : score.Chords.Indices()) {
         highest = std::max(highest, i);
-        const document::Element& box = *score.Chords.Find(i);
-        if (box.Canvas() == document::kMainCanvas) {
-            lefts.push_back(box.Left);
-        }
     }
     m_base = highest;
     // One copy per chord, in chord order, so that base + c is the box of chord c.

@@ -44,6 +44,9 @@ public:
     // Reads the answer file and shows answer 1. A missing file shows its name and message 57
     // (warning); an unreadable or short file is reported and changes nothing.
     bool OpenFile(const QString& path);
+    // Shows answers already read (an answer file, or one example answer) from answer 1. Fails,
+    // with a message and nothing changed, when they do not fit the exercise.
+    bool Present(AnswerFileResult answers);
     // Shows answer n (1..A) on the answer canvas.
     void ShowNext(int n);
     // txtAnsNumber changed: a number within 1..A shows that answer; anything else is ignored.

@@ -120,6 +120,18 @@ void ShellWindows::CreateScoreWindow() {
         [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
+    m_answerFeature = std::make_unique<AnswerFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, m_frame,
+        [this](int twips) {  // the answer pane needs a taller score window
+            int width = 0;
+            int height = 0;
+            FrameTwips(width, height);
+            const int natural = m_score->NaturalHeight() * kTwipsPerPixel;
+            m_layout.Place(width, height, std::max(twips, natural));
+            m_layout.SetBrowserOnTop(m_state.layout.BrowserOnTop);
+            ApplyLayout();
+            SizeScorePanes();
+        });
 }
 
 void ShellWindows::ShowFrame() {

@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "app/shell_view.h"
 #include "app/startup.h"
+#include "app/view/answer_feature.h"
 #include "app/view/browser_window.h"
 #include "app/view/chord_feature.h"
 #include "app/view/command_mirror.h"
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<ChordFeature> m_chordFeature;    // chord boxes and the author commands
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
     std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
+    std::unique_ptr<AnswerFeature> m_answerFeature;          // Answer by PC
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;
