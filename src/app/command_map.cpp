@@ -36,6 +36,8 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Item("mnuFileOpen", "mnuFile", QStringLiteral("開く(&O)"), "Ctrl+O"),
         Item("mnuFileSave", "mnuFile", QStringLiteral("保存(&S)"), "Ctrl+S"),
         Item("mnuFileSaveAs", "mnuFile", QStringLiteral("名前を付けて保存(&A)...")),
+        Item("mnuFileExportMusicXml", "mnuFile", QStringLiteral("MusicXMLに書き出す")),
+        Item("mnuFileExportMidi", "mnuFile", QStringLiteral("MIDIファイルに書き出す")),
         Bar("mnuFileBar3", "mnuFile"),
         Item("mnuFileExercises", "mnuFile", QStringLiteral("Create Exercises(&E)..."), "Ctrl+E"),
         Item("mnuFileModify", "mnuFile", QStringLiteral("Modify Exercises(&M)..."), "Ctrl+M"),
@@ -47,6 +49,7 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Menu("mnuFileBmp", "mnuFile", QStringLiteral("Export BMP(&B)")),
         Item("mnuFileBmpNormal", "mnuFileBmp", QStringLiteral("Normal(&N)"), "Ctrl+B"),
         Item("mnuFileBmpTrim", "mnuFileBmp", QStringLiteral("Trim(&T)"), "Ctrl+T"),
+        Item("mnuFilePdf", "mnuFile", QStringLiteral("Export PDF(&D)...")),
         Bar("mnuFileBar4", "mnuFile"),
         Menu("mnuFilePrint", "mnuFile", QStringLiteral("印刷(&P)")),
         Item("mnuFilePrintMain", "mnuFilePrint", QStringLiteral("ﾒｲﾝｳｨﾝﾄﾞｳ(&M)")),
@@ -57,7 +60,9 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Item("mnuFileExit", "mnuFile", QStringLiteral("終了(&X)")),
 
         Menu("mnuEdit", "", QStringLiteral("編集(&E)")),
-        Item("mnuEditUndo", "mnuEdit", QStringLiteral("Un Do(&U)")),
+        Item("mnuEditUndo", "mnuEdit", QStringLiteral("元に戻す(&U)"), "Ctrl+Z"),
+        Item("mnuEditRedo", "mnuEdit", QStringLiteral("やり直し(&R)"), "Ctrl+Shift+Z; Ctrl+Y"),
+        Bar("mnuEditBar0", "mnuEdit"),
         Item("mnuEditSharp", "mnuEdit", QStringLiteral("半音上げる(&S)..."), "Ctrl+F11"),
         Item("mnuEditFlat", "mnuEdit", QStringLiteral("半音下げる(&F)..."), "Ctrl+F12"),
         Bar("mnuEditBar1", "mnuEdit"),
@@ -182,7 +187,8 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
     for (const char* name :
          {"mnuViewChordSelect", "mnuHelpHint", "mnuFileSave", "mnuFileSaveAs", "mnuFileDetails",
           "mnuFileExercises", "mnuFileRobot", "mnuFileCorrect", "mnuFileBmp", "mnuFilePrintMain",
-          "mnuEditDelete", "mnuEditFlat", "mnuEditReverse", "mnuEditSharp", "mnuEditUndo"}) {
+          "mnuEditDelete", "mnuEditFlat", "mnuEditReverse", "mnuEditSharp", "mnuEditUndo",
+          "mnuEditRedo", "mnuFileExportMusicXml", "mnuFileExportMidi"}) {
         commands.SetEnabled(QString::fromLatin1(name), false);
     }
     // The toolbar buttons that run the selection commands look as their menu items do
@@ -191,9 +197,8 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
         commands.SetEnabled(core::CommandStateTable::ToolButton(QString::fromLatin1(key)), false);
     }
     // The note-choice items show only with free note choice; the play menu only in the
-    // play mode; the undo item has no function.
-    for (const char* name :
-         {"mnuSelectDot", "mnuSelectChoice", "mnuSelectBar2", "mnuPlay", "mnuEditUndo"}) {
+    // play mode.
+    for (const char* name : {"mnuSelectDot", "mnuSelectChoice", "mnuSelectBar2", "mnuPlay"}) {
         commands.SetVisible(QString::fromLatin1(name), false);
     }
     // The authoring commands stay hidden until the author toggle shows them; the toggle
@@ -203,6 +208,9 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
           "mnuFileBmp", "mnuFileBar3", "mnuFileBar4", "mnuFileView", "mnuFileBar0"}) {
         commands.SetVisible(QString::fromLatin1(name), false);
     }
+    // Export PDF follows Export BMP: hidden for students, enabled once a score is open.
+    commands.SetEnabled(QStringLiteral("mnuFilePdf"), false);
+    commands.SetVisible(QStringLiteral("mnuFilePdf"), false);
 }
 
 const std::vector<ToolButtonEntry>& ToolbarButtons() {

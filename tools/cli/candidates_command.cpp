@@ -37,4 +37,16 @@ CommandOutput RunCandidates(const QStringList& args, const QString& appFolder) {
     return {kExitOk, json, {}};
 }
 
+QString CandidatesUsage() {
+    return QStringLiteral(
+        "Usage: quillane-cli candidates EX.hm [--catalogue Chord2.crd] -o OUT.asc\n"
+        "\n"
+        "Writes every admissible chord sequence of the exercise to a candidate file and prints\n"
+        "{\"chords\": N, \"sequences\": S, \"answers\": A, \"files\": [OUT]}.\n");
+}
+
+int RunCandidatesCommand(const QStringList& arguments) {
+    return Emit(RunCandidates(arguments, AppFolder()));
+}
+
 }  // namespace quillane::cli

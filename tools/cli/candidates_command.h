@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "check_command.h"
+#include "cli_command.h"
 
 namespace quillane::cli {
 
@@ -11,5 +11,9 @@ namespace quillane::cli {
 // chord sequence of the exercise to the candidate file and prints
 // {"chords": N, "sequences": S, "answers": A, "files": [OUT]}.
 CommandOutput RunCandidates(const QStringList& args, const QString& appFolder);
+
+// Its help text, and the command as quillane-cli runs it (output written, status returned).
+QString CandidatesUsage();
+int RunCandidatesCommand(const QStringList& arguments);
 
 }  // namespace quillane::cli

@@ -66,4 +66,18 @@ CommandOutput RunConnect(const QStringList& args, const QString& appFolder) {
     return {kExitOk, json, {}};
 }
 
+QString ConnectUsage() {
+    return QStringLiteral(
+        "Usage: quillane-cli connect EX.hm IN.asc [--catalogue Chord2.crd] -o DIR [--limit K]\n"
+        "\n"
+        "Writes the answers of every sequence of the candidate file to DIR/ID0001.asn, ...\n"
+        "(DIR is created if missing; --limit stops after K answers) and prints\n"
+        "{\"chords\": N, \"sequences\": S, \"answers\": A, \"files\": [...]}, A the answers\n"
+        "written. Refuses, writing nothing, when the files would not fit the disk.\n");
+}
+
+int RunConnectCommand(const QStringList& arguments) {
+    return Emit(RunConnect(arguments, AppFolder()));
+}
+
 }  // namespace quillane::cli

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "check_command.h"
+#include "cli_command.h"
 
 namespace quillane::cli {
 
@@ -13,5 +13,9 @@ namespace quillane::cli {
 // {"chords": N, "sequences": S, "answers": A, "files": [...]}: A is the number of answers
 // written. Refuses, writing nothing, when the files would not fit.
 CommandOutput RunConnect(const QStringList& args, const QString& appFolder);
+
+// Its help text, and the command as quillane-cli runs it (output written, status returned).
+QString ConnectUsage();
+int RunConnectCommand(const QStringList& arguments);
 
 }  // namespace quillane::cli

@@ -26,4 +26,16 @@ CommandOutput RunCount(const QStringList& args, const QString& appFolder) {
     return {kExitOk, json, {}};
 }
 
+QString CountUsage() {
+    return QStringLiteral(
+        "Usage: quillane-cli count EX.hm [--catalogue Chord2.crd]\n"
+        "\n"
+        "Counts the admissible chord sequences and all correct answers of an exercise exactly\n"
+        "and writes nothing: {\"chords\": N, \"sequences\": S, \"answers\": A} (all digits).\n");
+}
+
+int RunCountCommand(const QStringList& arguments) {
+    return Emit(RunCount(arguments, AppFolder()));
+}
+
 }  // namespace quillane::cli

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "check_command.h"
+#include "cli_command.h"
 #include "core/chord_catalogue.h"
 #include "core/message_table.h"
 #include "correction/rule_chords.h"

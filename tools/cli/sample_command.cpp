@@ -117,4 +117,17 @@ CommandOutput RunSample(const QStringList& args, const QString& appFolder) {
     return {kExitOk, summary(", \"files\": [" + files + "]}\n"), {}};
 }
 
+QString SampleUsage() {
+    return QStringLiteral(
+        "Usage: quillane-cli sample EX.hm -n K [--seed S] [--catalogue Chord2.crd] -o DIR\n"
+        "\n"
+        "Draws K answers uniformly at random from all correct answers of the exercise and\n"
+        "writes each as a finished harmony file DIR/EXNAME-0001.hm, ... Prints\n"
+        "{\"chords\": N, \"sequences\": S, \"answers\": A, \"files\": [...]}.\n");
+}
+
+int RunSampleCommand(const QStringList& arguments) {
+    return Emit(RunSample(arguments, AppFolder()));
+}
+
 }  // namespace quillane::cli

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "check_command.h"
+#include "cli_command.h"
 
 namespace quillane::cli {
 
@@ -13,5 +13,9 @@ namespace quillane::cli {
 // Prints {"chords": N, "sequences": S, "answers": A, "files": [...]}. An exercise without a
 // correct answer writes nothing and says so (exit status 1).
 CommandOutput RunSample(const QStringList& args, const QString& appFolder);
+
+// Its help text, and the command as quillane-cli runs it (output written, status returned).
+QString SampleUsage();
+int RunSampleCommand(const QStringList& arguments);
 
 }  // namespace quillane::cli
