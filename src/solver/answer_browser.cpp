@@ -27,7 +27,7 @@ AnswerBrowser::AnswerBrowser(editor::NoteEditor& editor, editor::Accidentals& ac
 
 bool AnswerBrowser::OpenCommand() {
     const document::Score& score = m_editor.GetScore();
-    if (score.Exercise.ClassificationCode.isEmpty() && score.Exercise.ExerciseName.isEmpty()) {
+    if (score.Exercise.ClassificationCode.isEmpty()) {
         m_prompter.Show(m_messages.Text(85));
         return false;
     }

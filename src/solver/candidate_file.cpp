@@ -1,6 +1,8 @@
 #include "solver/candidate_file.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include "core/cp932.h"
 
@@ -35,10 +37,80 @@ QByteArray CandidateCaptionLine(const std::vector<int>& codes,
     return line;
 }
 
+Count CandidateFileBytes(const SequenceGraph& graph, const core::ChordCatalogue& catalogue) {
+    const size_t n = static_cast<size_t>(graph.N());
+    const Count& s = graph.Sequences();
+    Count total = static_cast<long>(Digits(s).size() + 2 + 2);  // the count, the empty line
+    if (n < 1 || s == 0) {
+        return total;
+    }
+    // Sequences through each candidate: those reaching it times those leaving it.
+    std::vector<std::vector<Count>> before(n + 1), after(n + 1);
+    for (size_t j = 1; j <= n; ++j) {
+        before[j].assign(graph.Candidates(static_cast<int>(j)).size(), 0);
+        after[j].assign(graph.Candidates(static_cast<int>(j)).size(), 0);
+    }
+    for (int a : graph.Starts()) {
+        before[1][static_cast<size_t>(a)] = 1;
+    }
+    for (size_t j = 1; j < n; ++j) {
+        for (size_t a = 0; a < before[j].size(); ++a) {
+            if (before[j][a] != 0 && graph.Live(static_cast<int>(j), static_cast<int>(a))) {
+                for (int b : graph.Next(static_cast<int>(j), static_cast<int>(a))) {
+                    before[j + 1][static_cast<size_t>(b)] += before[j][a];
+                }
+            }
+        }
+    }
+    for (size_t a = 0; a < after[n].size(); ++a) {
+        after[n][a] = graph.Live(static_cast<int>(n), static_cast<int>(a)) ? 1 : 0;
+    }
+    for (size_t j = n - 1; j >= 1; --j) {
+        for (size_t a = 0; a < after[j].size(); ++a) {
+            if (graph.Live(static_cast<int>(j), static_cast<int>(a))) {
+                for (int b : graph.Next(static_cast<int>(j), static_cast<int>(a))) {
+                    after[j][a] += after[j + 1][static_cast<size_t>(b)];
+                }
+            }
+        }
+    }
+    // Each sequence: its code line and caption line, commas between chords, two CR LF.
+    total += s * static_cast<long>(2 * (n - 1) + 4);
+    for (size_t j = 1; j <= n; ++j) {
+        const auto& codes = graph.Candidates(static_cast<int>(j));
+        for (size_t a = 0; a < codes.size(); ++a) {
+            const Count through = before[j][a] * after[j][a];
+            if (through == 0) {
+                continue;
+            }
+            std::vector<int> one{0, codes[a]};
+            const long width = static_cast<long>(CandidateCodeLine(one).size() - 2 +
+                                                 CandidateCaptionLine(one, catalogue).size() - 2);
+            total += through * width;
+        }
+    }
+    return total;
+}
+
 FileResult WriteCandidateFile(const QString& path, const SequenceGraph& graph,
                               const core::ChordCatalogue& catalogue,
-                              const std::function<bool()>& keepGoing) {
+                              const std::function<bool()>& keepGoing,
+                              std::optional<Count> freeBytes) {
     FileResult r;
+    const Count bytes = CandidateFileBytes(graph, catalogue);
+    if (!freeBytes) {
+        QStorageInfo storage(QFileInfo(path).absolutePath());
+        storage.refresh();
+        freeBytes = Count(static_cast<long>(storage.bytesAvailable()));
+    }
+    if (bytes > *freeBytes) {
+        r.error =
+            QStringLiteral(
+                "候補ファイル（%1 件、%2 バイト）を保存する空き容量がありません"
+                "（空き %3 バイト）。何も保存しませんでした。")
+                .arg(DigitsText(graph.Sequences()), DigitsText(bytes), DigitsText(*freeBytes));
+        return r;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         r.error = file.errorString();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/chord_catalogue.h"
@@ -29,12 +30,19 @@ struct FileResult {
     QString error;
 };
 
+// The exact size in bytes of the candidate file of a graph, from the number of sequences
+// through every candidate.
+Count CandidateFileBytes(const SequenceGraph& graph, const core::ChordCatalogue& catalogue);
+
 // Writes every sequence of the graph to `path`, streaming (two passes over the sequences).
-// The file appears complete or not at all. `keepGoing` is asked after every 4096 lines;
-// returning false cancels, and nothing is written.
+// The file appears complete or not at all. Refuses, writing nothing, when the file would be
+// larger than the free space of its folder (`freeBytes` when given, else the file system's
+// figure). `keepGoing` is asked after every 4096 lines; returning false cancels, and nothing
+// is written.
 FileResult WriteCandidateFile(const QString& path, const SequenceGraph& graph,
                               const core::ChordCatalogue& catalogue,
-                              const std::function<bool()>& keepGoing = {});
+                              const std::function<bool()>& keepGoing = {},
+                              std::optional<Count> freeBytes = {});
 
 // Reads a candidate file line by line. Open() reads the count; Next() the next sequence.
 class CandidateFileReader {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "exercise_builder.h"
@@ -154,6 +155,30 @@ TEST(CandidateFile, GoldenBytes) {
         ASSERT_TRUE(want.open(QIODevice::ReadOnly)) << c.golden;
         EXPECT_EQ(got.readAll(), want.readAll()) << c.golden;
     }
+}
+
+TEST(CandidateFile, SizeIsKnownBeforeWritingAndTooLargeIsRefused) {
+    QTemporaryDir dir;
+    ExerciseSpec spec = Given({C3, A2, D3, G3, E3, F3, G3, C3});
+    spec.vocabulary = 26;
+    const SequenceGraph g(ct::Rules(), Exercise(spec));
+    const QString path = dir.filePath(QStringLiteral("a.asc"));
+    ASSERT_TRUE(WriteCandidateFile(path, g, ct::Catalogue()).ok);
+    EXPECT_EQ(Count(static_cast<long>(QFileInfo(path).size())),
+              CandidateFileBytes(g, ct::Catalogue()));
+    // A soprano line whose sequences outnumber any disk.
+    ExerciseSpec huge;
+    huge.bassGiven = false;
+    huge.vocabulary = 26;
+    for (int i = 0; i < 40; ++i) {
+        huge.given.push_back(i % 2 ? 67 : 72);
+    }
+    const SequenceGraph big(ct::Rules(), Exercise(huge));
+    const QString bigPath = dir.filePath(QStringLiteral("big.asc"));
+    const FileResult r = WriteCandidateFile(bigPath, big, ct::Catalogue());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(DigitsText(big.Sequences()))) << r.error.toStdString();
+    EXPECT_FALSE(QFile::exists(bigPath));
 }
 
 TEST(CandidateFile, ReadsBackAndRefusesBadFiles) {
