@@ -112,6 +112,16 @@ void FirstFile(benchmark::State& state, const char* name) {
 
 void Connect(benchmark::State& state, const char* name, long limit) {
     cli::LoadedExercise& ex = Loaded(name);
+    if (limit == 0) {
+        // Whole runs only where the files stay under 100 MB: at least 15 bytes per chord and
+        // answer.
+        solver::Solver s(*ex.rules, ex.exercise);
+        if (s.TotalAnswers() * s.N() * 15 > 100000000) {
+            state.SkipWithError(
+                ("answer files over 100 MB: A=" + solver::Digits(s.TotalAnswers())).c_str());
+            return;
+        }
+    }
     solver::Count written = 0;
     for (auto _ : state) {
         state.PauseTiming();
