@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include "document/settings_record.h"
 #include "editor/author_login.h"
 #include "editor/view/score_glyphs.h"
+#include "playback/devices/midi_device_choice.h"
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
 #include "ui/qt_translations.h"
@@ -83,6 +85,11 @@ int main(int argc, char* argv[]) {
             break;
     }
 
+    // The play clock needs sub-millisecond timers: the glib event loop rounds every wait up to
+    // a whole millisecond, Qt's own loop does not. A user's own choice is kept.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLANE_VERSION));
@@ -113,8 +120,16 @@ int main(int argc, char* argv[]) {
         editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
 
     ui::QtPrompter prompter;
-    playback::NoMidiDevice device;
-    playback::MidiOutput midi(device, prompter, state.messages);
+    const QString configFolder = QFileInfo(state.shell.SettingsPath).absolutePath();
+    // --midi-port NAME: play through that ALSA sequencer port, remembered for later runs; an
+    // empty name returns to the built-in synthesizer.
+    if (state.shell.MidiPortName) {
+        playback::devices::RememberMidiPort(configFolder, *state.shell.MidiPortName);
+    }
+    const std::unique_ptr<playback::IMidiOutput> device = playback::devices::ChooseMidiDevice(
+        state.shell.MidiPortName ? *state.shell.MidiPortName
+                                 : playback::devices::RememberedMidiPort(configFolder));
+    playback::MidiOutput midi(*device, prompter, state.messages);
     app::CommandDispatcher dispatcher(prompter);
     app::view::ShellWindows windows(state, prompter, dispatcher, musicFont);
     app::Shell shell(state, prompter, dispatcher, midi, windows);

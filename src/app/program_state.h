@@ -65,6 +65,9 @@ struct FeatureHooks {
     // score was saved (the edit history marks it as the saved state).
     std::function<void()> ScoreReplaced;
     std::function<void()> ScoreSaved;
+    // Slides the open side panel (hint panel or correction window) out; nothing when none is
+    // open. Set by the windows.
+    std::function<void()> CloseSidePanel;
 };
 
 // Everything that lives for the whole run, grouped by owner. Created once by the program's

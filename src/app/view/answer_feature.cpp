@@ -1,18 +1,19 @@
 #include "app/view/answer_feature.h"
 
-#include <QDialog>
+#include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 #include <random>
 
+#include "correction/view/generator_panel.h"
 #include "solver/answer_browser.h"
 #include "solver/exercise.h"
 #include "solver/generator_panel.h"
 #include "solver/search.h"
 #include "solver/view/answer_bar.h"
-#include "solver/view/generator_panel_widget.h"
 #include "ui/qt_file_dialogs.h"
 
 namespace quillane::app::view {
@@ -39,7 +40,14 @@ public:
         m_f.m_window.ScorePanel()->SetAnswerCanvasVisible(visible);
         m_f.m_window.ScorePanel()->Refresh();
     }
-    void SelectAnswerCanvas() override { m_f.m_state.editor.ActiveCanvas = 1; }
+    void SelectAnswerCanvas() override {
+        m_f.m_state.editor.ActiveCanvas = 1;
+        if (playback::PlaybackEngine* engine = m_f.m_playback.Engine()) {
+            if (engine->OnAirCanvas() != 1) {
+                engine->SelectOnAirCanvas(1);
+            }
+        }
+    }
 
 private:
     AnswerFeature& m_f;
@@ -60,14 +68,74 @@ private:
     AnswerFeature& m_f;
 };
 
+// The generator panel picCreate of the correction window, as the stages drive it.
+class AnswerFeature::PanelPort : public solver::IGeneratorPanelView {
+public:
+    explicit PanelPort(correction::view::GeneratorPanel* panel) : m_panel(panel) {}
+    void SetProgressVisible(int bar, bool visible) override {
+        if (QProgressBar* p = Bar(bar)) {
+            p->setVisible(visible);
+        }
+    }
+    void SetProgressValue(int bar, int percent) override {
+        if (QProgressBar* p = Bar(bar)) {
+            p->setValue(std::clamp(percent, 0, 100));
+        }
+    }
+    void SetProgressLabel(const QString& text, bool visible) override {
+        if (m_panel) {
+            m_panel->lblProgress()->setText(text);
+            m_panel->lblProgress()->setVisible(visible);
+        }
+    }
+    void SetIndicator(const QString& text) override {
+        if (m_panel) {
+            m_panel->lblIndicator()->setText(text);
+        }
+    }
+    void SetRunning(bool running) override {
+        if (m_panel) {
+            m_panel->cmdCancel()->setVisible(running);
+            m_panel->cmdChord()->setVisible(!running);
+            m_panel->cmdConnect()->setVisible(!running);
+        }
+    }
+    void SetWaitPointer(bool wait) override {
+        if (wait == m_wait) {
+            return;
+        }
+        m_wait = wait;
+        if (wait) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    void ProcessEvents() override { QApplication::processEvents(); }
+
+private:
+    QProgressBar* Bar(int bar) const {
+        if (!m_panel) {
+            return nullptr;
+        }
+        return bar == 0 ? m_panel->prgCorrection()
+                        : (bar == 1 ? m_panel->prgCorrection1() : m_panel->prgCorrection2());
+    }
+    QPointer<correction::view::GeneratorPanel> m_panel;
+    bool m_wait = false;
+};
+
 AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
                              CommandDispatcher& dispatcher, EditorFeature& editing,
+                             CorrectionFeature& correction, PlaybackFeature& playback,
                              QWidget* dialogParent,
                              std::function<void(int twips)> setScoreWindowHeight)
     : m_state(state),
       m_window(window),
       m_prompter(prompter),
       m_editing(editing),
+      m_correction(correction),
+      m_playback(playback),
       m_dialogParent(dialogParent),
       m_setScoreWindowHeight(std::move(setScoreWindowHeight)),
       m_dialogs(std::make_unique<ui::QtFileDialogs>(dialogParent)) {
@@ -76,9 +144,9 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
     m_barPort = std::make_unique<BarPort>(*this);
     m_placer = std::make_unique<Placer>(*this);
     window.installEventFilter(m_placer.get());
-    m_browser = std::make_unique<solver::AnswerBrowser>(editing.Editor(), editing.Accidentals(),
-                                                        state.chords, state.messages, prompter,
-                                                        *m_dialogs, *m_barPort, m_playTablesReady);
+    m_browser = std::make_unique<solver::AnswerBrowser>(
+        editing.Editor(), editing.Accidentals(), state.chords, state.messages, prompter, *m_dialogs,
+        *m_barPort, playback.Tables().PlayTablesReady);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     m_browser->SetFolder(documents);
     m_barWidget->onNumberChanged = [this](const QString& text) {
@@ -91,11 +159,9 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
     dispatcher.Register(QStringLiteral("mnuFileRobotExample"), [this] { Example(); });
 }
 
-// The score window and the panel's window may already be gone with the frame; the bar's
-// placer leaves the window's filters by itself when it is destroyed.
-AnswerFeature::~AnswerFeature() {
-    delete m_panelWindow.data();
-}
+// The score window may already be gone with the frame; the bar's placer leaves the window's
+// filters by itself when it is destroyed.
+AnswerFeature::~AnswerFeature() = default;
 
 void AnswerFeature::PlaceBar() {
     if (!m_barWidget) {
@@ -109,31 +175,24 @@ void AnswerFeature::PlaceBar() {
 }
 
 void AnswerFeature::Create() {
-    if (!m_panelWindow) {
-        m_panelWindow = new QDialog(m_dialogParent, Qt::Tool);
-        m_panelWindow->setObjectName(QStringLiteral("frmCorrectionGenerator"));
-        m_panelWindow->setWindowTitle(QStringLiteral("Answer by PC"));
-        auto* layout = new QVBoxLayout(m_panelWindow);
-        m_panelWidget = new solver::view::GeneratorPanelWidget(m_panelWindow);
-        layout->addWidget(m_panelWidget);
-        m_panelWindow->resize(360, 240);
-        m_panel = std::make_unique<solver::GeneratorPanel>(m_state.score, m_state.chords,
-                                                           m_prompter, *m_dialogs, *m_panelWidget);
-        m_panel->SetFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        QObject::connect(m_panelWidget->ChordButton(), &QPushButton::clicked, m_panelWindow,
-                         [this] { m_panel->BuildCandidates(); });
-        QObject::connect(m_panelWidget->ConnectButton(), &QPushButton::clicked, m_panelWindow,
-                         [this] { m_panel->SearchConnections(); });
-        QObject::connect(m_panelWidget->CancelButton(), &QPushButton::clicked, m_panelWindow,
-                         [this] { m_panel->Cancel(); });
-        QObject::connect(m_panelWindow, &QDialog::rejected, m_panelWindow, [this] {
-            if (m_panel && m_panel->Running()) {
-                m_panel->Cancel();
-            }
-        });
+    correction::view::CorrectionWindow* window = m_correction.Window();
+    if (!window) {
+        return;
     }
-    m_panelWindow->show();
-    m_panelWindow->raise();
+    if (!m_panel) {
+        correction::view::GeneratorPanel* controls = window->picCreate();
+        m_panelPort = std::make_unique<PanelPort>(controls);
+        m_panel = std::make_unique<solver::GeneratorPanel>(m_state.score, m_state.chords,
+                                                           m_prompter, *m_dialogs, *m_panelPort);
+        m_panel->SetFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QObject::connect(controls->cmdChord(), &QPushButton::clicked, controls,
+                         [this] { m_panel->BuildCandidates(); });
+        QObject::connect(controls->cmdConnect(), &QPushButton::clicked, controls,
+                         [this] { m_panel->SearchConnections(); });
+        QObject::connect(controls->cmdCancel(), &QPushButton::clicked, controls,
+                         [this] { m_panel->Cancel(); });
+    }
+    m_correction.ShowGenerator();
 }
 
 void AnswerFeature::Open() {
