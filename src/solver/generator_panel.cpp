@@ -118,8 +118,8 @@ QString GeneratorPanel::BuildCandidates() {
     m_view.SetProgressValue(0, 100);
     m_view.SetProgressLabel(QStringLiteral("データを検証しています。 100% 終了"), true);
     const Count& answers = solver.TotalAnswers();
-    m_view.SetIndicator(QStringLiteral("正しい解答は全部で ") + DigitsText(answers) +
-                        QStringLiteral(" 通りです。"));
+    m_view.SetIndicator(QStringLiteral("正しい解答 ") + DigitsText(answers) +
+                        QStringLiteral(" 通り"));
     m_view.SetProgressVisible(0, false);
     m_view.SetProgressLabel(QString(), false);
     m_view.SetWaitPointer(false);
