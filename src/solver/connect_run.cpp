@@ -1,7 +1,7 @@
 #include "solver/connect_run.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QStorageInfo>
 
 #include "solver/answer_file.h"
@@ -38,17 +38,54 @@ QString FileName(const ConnectOptions& options, int counter) {
         .filePath(options.stem + QStringLiteral("%1.asn").arg(counter, 4, 10, QLatin1Char('0')));
 }
 
+// An answer file written under a temporary name beside its place and renamed when complete,
+// so that a cancelled or failed file never appears. (A run writes thousands of files; unlike
+// a save file, this one does not wait for the disk after each.)
+class PartFile {
+public:
+    explicit PartFile(const QString& path) : m_path(path), m_file(path + QStringLiteral(".part")) {}
+    ~PartFile() {
+        if (m_file.isOpen()) {
+            CancelWriting();
+        }
+    }
+    bool Open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    qint64 Write(const QByteArray& bytes) { return m_file.write(bytes); }
+    QString ErrorString() const { return m_file.errorString(); }
+    void CancelWriting() {
+        m_file.close();
+        m_file.remove();
+    }
+    bool Commit() {
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError) {
+            m_file.remove();
+            return false;
+        }
+        QFile::remove(m_path);
+        if (!m_file.rename(m_path)) {
+            m_file.remove();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QString m_path;
+    QFile m_file;
+};
+
 }  // namespace
 
 bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count& count,
                      IConnectProgress& progress, bool& cancelled, QString& error) {
     const size_t n = search.Codes().size() - 1;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    PartFile file(path);
+    if (!file.Open()) {
+        error = QStringLiteral("%1: %2").arg(path, file.ErrorString());
         return false;
     }
-    file.write(QByteArray::fromStdString(Digits(count)) + "\r\n" +
+    file.Write(QByteArray::fromStdString(Digits(count)) + "\r\n" +
                QByteArray::number(static_cast<int>(n)) + "\r\n");
     // The text of every chord's voicing, "code,b,t,a,s", made once: a line is their join.
     std::vector<std::vector<QByteArray>> segments(n + 1);
@@ -81,7 +118,7 @@ bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count
         buffer += "\r\n";
         ++written;
         if (buffer.size() >= (1 << 20) - 4096) {
-            failed = file.write(buffer) != buffer.size();
+            failed = file.Write(buffer) != buffer.size();
             buffer.clear();
             if (failed) {
                 return false;
@@ -101,18 +138,18 @@ bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count
         return written < total;
     });
     if (!cancelled && !failed && !buffer.isEmpty()) {
-        failed = file.write(buffer) != buffer.size();
+        failed = file.Write(buffer) != buffer.size();
     }
     if (cancelled || failed) {
         if (failed) {
-            error = QStringLiteral("%1: %2").arg(path, file.errorString());
+            error = QStringLiteral("%1: %2").arg(path, file.ErrorString());
         }
-        file.cancelWriting();
+        file.CancelWriting();
         return false;
     }
     progress.FileProgress(100);
-    if (!file.commit()) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (!file.Commit()) {
+        error = QStringLiteral("%1: %2").arg(path, file.ErrorString());
         return false;
     }
     return true;
