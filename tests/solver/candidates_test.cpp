@@ -38,6 +38,16 @@ TEST(CandidateCodes, AreWhatTheChordDialogOffers) {
     EXPECT_EQ(CandidateCodes(rules, 89, false).size(), 89u);
 }
 
+TEST(FileStemOfId, KeepsTheIdInsideTheChosenFolder) {
+    EXPECT_EQ(FileStemOfId(QStringLiteral("B01"), QStringLiteral("x")), QStringLiteral("B01"));
+    EXPECT_EQ(FileStemOfId(QStringLiteral("../../etc/a"), QStringLiteral("x")),
+              QStringLiteral(".._.._etc_a"));
+    EXPECT_EQ(FileStemOfId(QStringLiteral("C:\\a:b"), QStringLiteral("x")),
+              QStringLiteral("C__a_b"));
+    EXPECT_EQ(FileStemOfId(QStringLiteral(" .. "), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(FileStemOfId(QString(), QStringLiteral("x")), QStringLiteral("x"));
+}
+
 TEST(SequenceGraph, CadenceInCMajorWithFiveChords) {
     const ExerciseSpec spec = Given({C3, F3, G3, C3});
     const SequenceGraph g(ct::Rules(), Exercise(spec));
