@@ -42,6 +42,8 @@ public:
         return qobject_cast<QLabel*>(m_onAirLabels[static_cast<size_t>(canvas)].data());
     }
     QTimer& PlayTimer() { return m_playTimer; }
+    // The play tables (the answer browser marks them stale when it shows another answer).
+    correction::PlayTables& Tables() { return m_tables; }
 
     // IPlaybackHost
     void StartPlayTimer(int intervalMs) override;

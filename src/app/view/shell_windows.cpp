@@ -162,6 +162,19 @@ void ShellWindows::CreateScoreWindow() {
     m_hintPanel->Widget()->ChordHintClosed = [this](bool ticked) {
         m_state.settings.ChordHintSuppressed = ticked ? 1 : 0;
     };
+    // The answer pane needs a taller score window.
+    m_answerFeature = std::make_unique<AnswerFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_correctionFeature,
+        *m_playbackFeature, m_frame, [this](int twips) {
+            int width = 0;
+            int height = 0;
+            FrameTwips(width, height);
+            const int natural = m_score->NaturalHeight() * kTwipsPerPixel;
+            m_layout.Place(width, height, std::max(twips, natural));
+            m_layout.SetBrowserOnTop(m_state.layout.BrowserOnTop);
+            ApplyLayout();
+            SizeScorePanes();
+        });
 }
 
 void ShellWindows::ShowFrame() {

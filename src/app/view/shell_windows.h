@@ -12,6 +12,7 @@
 #include "app/shell_view.h"
 #include "app/startup.h"
 #include "app/view/browser_feature.h"
+#include "app/view/answer_feature.h"
 #include "app/view/browser_window.h"
 #include "app/view/chord_feature.h"
 #include "app/view/command_mirror.h"
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<PlaybackFeature> m_playbackFeature;      // the play mode
     std::unique_ptr<BrowserFeature> m_browserFeature;        // web view, links, layout modes
     std::unique_ptr<OptionsFeature> m_optionsFeature;        // options, hint, help, version
+    std::unique_ptr<AnswerFeature> m_answerFeature;          // Answer by PC
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;
