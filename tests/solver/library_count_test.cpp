@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "document/harmony_file.h"
@@ -54,6 +56,27 @@ TEST(LibraryCount, EveryShippedExerciseHasACorrectAnswer) {
         ASSERT_TRUE(c.loaded) << c.error.toStdString();
         EXPECT_GT(c.answers, 0) << "no correct answer";
     }
+}
+
+// The catalogue page shows, beside every exercise it links, the exact count of its answers.
+TEST(LibraryCount, TheCatalogueShowsEachExercisesCount) {
+    QFile page(kAppFolder + QStringLiteral("contents/exercises.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const QRegularExpression row(
+        QStringLiteral("<tr><td>[^<]*</td><td><a href=\"hmopen/(contents/ex/[^\"]+\\.hm)\">.*"
+                       "<td class=\"count\">([0-9,]+)</td></tr>"));
+    int rows = 0;
+    for (auto it = row.globalMatch(html); it.hasNext(); ++rows) {
+        const QRegularExpressionMatch m = it.next();
+        SCOPED_TRACE(m.captured(1).toStdString());
+        const Counted c = CountAnswers(kAppFolder + m.captured(1));
+        ASSERT_TRUE(c.loaded) << c.error.toStdString();
+        EXPECT_EQ(m.captured(2).remove(u',').toStdString(), Digits(c.answers));
+    }
+    EXPECT_EQ(rows, QDir(kAppFolder + QStringLiteral("contents/ex"))
+                        .entryList({QStringLiteral("*.hm")}, QDir::Files)
+                        .size());
 }
 
 // The check catches an exercise without an answer: a given bass on C sharp in C major,
