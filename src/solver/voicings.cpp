@@ -110,6 +110,7 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
     const int n = m_exercise.N();
     const int k = first ? 1 : (last ? n : (n >= 3 ? 2 : 1));
     correction::ChordTables& t = m_scratch;
+    correction::Findings f;  // reused: cleared for every voicing
     for (int a : options[0]) {
         for (int b : options[1]) {
             for (int s : options[2]) {
@@ -160,7 +161,7 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
                 // The correction's own rules for a single chord, so that every answer passes it.
                 correction::ChordRow& row = t.ChordNotes[static_cast<size_t>(k)];
                 row = {static_cast<int16_t>(code), v[0], v[1], v[2], v[3]};
-                correction::Findings f;
+                f.Clear();
                 if (!m_engine.BassRule(t, k, f)) {
                     continue;
                 }
