@@ -120,6 +120,14 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
                                         static_cast<int16_t>(b), static_cast<int16_t>(s)}
                               : Voicing{static_cast<int16_t>(s), static_cast<int16_t>(b),
                                         static_cast<int16_t>(a), static_cast<int16_t>(given)};
+                // b. Voices in order, f. spacing: the cheapest filters first (every filter only
+                // drops voicings, so their order changes nothing).
+                if (!(v[0] <= v[1] && v[1] <= v[2] && v[2] <= v[3])) {
+                    continue;
+                }
+                if (v[1] - v[0] >= 20 || v[2] - v[1] >= 13 || v[3] - v[2] >= 13) {
+                    continue;
+                }
                 int deg[4];
                 int leading = 0;
                 for (int i = 0; i < 4; ++i) {
@@ -131,20 +139,12 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
                     c.toneFunction[static_cast<size_t>(deg[3])] == 5) {
                     continue;
                 }
-                // b. Voices in order.
-                if (!(v[0] <= v[1] && v[1] <= v[2] && v[2] <= v[3])) {
-                    continue;
-                }
                 // c. Shape, d. one leading tone at most.
                 if (ShapeFault(c, deg, deg[3]) || leading >= 2) {
                     continue;
                 }
                 // e. The first chord has three different tones above the bass.
                 if (first && (deg[1] == deg[2] || deg[1] == deg[3] || deg[2] == deg[3])) {
-                    continue;
-                }
-                // f. Spacing.
-                if (v[1] - v[0] >= 20 || v[2] - v[1] >= 13 || v[3] - v[2] >= 13) {
                     continue;
                 }
                 // g. A ninth stands at least a ninth above the bass.
