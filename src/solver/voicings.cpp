@@ -111,8 +111,21 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
     const int k = first ? 1 : (last ? n : (n >= 3 ? 2 : 1));
     correction::ChordTables& t = m_scratch;
     correction::Findings f;  // reused: cleared for every voicing
+    // Filters b (voices in order) and f (spacing) compare neighbouring voices only, so a pair
+    // of neighbours that fails them rules out every combination of the voices further away.
+    // Neighbours of the given note first: tenor (bass given) or alto (soprano given).
+    auto neighboursFit = [](int lower, int upper, bool bassAndTenor) {
+        return lower <= upper && upper - lower < (bassAndTenor ? 20 : 13);
+    };
     for (int a : options[0]) {
+        if (!(bassGiven ? neighboursFit(given, a, true) : neighboursFit(a, given, false))) {
+            continue;
+        }
         for (int b : options[1]) {
+            // Then alto over tenor (bass given) or tenor under alto (soprano given).
+            if (!(bassGiven ? neighboursFit(a, b, false) : neighboursFit(b, a, false))) {
+                continue;
+            }
             for (int s : options[2]) {
                 // Bass, tenor, alto, soprano.
                 const Voicing v =
