@@ -53,6 +53,8 @@ public:
     int ContextRules(const ChordTables& t, int k, OmissionState& state, Findings* out) const;
 
 private:
+    friend class ConnectionJudge;  // the answer generator's form of ContextRules
+
     static int ModTwelve(int x) {
         const int r = x % 12;
         return r < 0 ? r + 12 : r;

@@ -1,6 +1,7 @@
 #include "solver/candidates.h"
 
 #include <algorithm>
+#include <span>
 
 #include "editor/chord_tree.h"
 
@@ -85,25 +86,33 @@ void SequenceGraph::Build(const std::vector<int>& codes) {
 
     // Edges, then the nodes that reach the last position (backwards) and are reached from a
     // valid first chord (forwards).
-    std::vector<std::vector<std::vector<int>>> edges(n + 1);
+    // Each layer's edges one after another: node a's run edgeStart[j][a] .. edgeStart[j][a + 1].
+    std::vector<std::vector<size_t>> edgeStart(n + 1);
+    std::vector<std::vector<int>> edgeTo(n + 1);
     for (size_t j = 1; j < n; ++j) {
         const auto& here = m_candidates[j];
         const auto& there = m_candidates[j + 1];
-        edges[j].resize(here.size());
+        edgeStart[j].reserve(here.size() + 1);
+        edgeStart[j].push_back(0);
         for (size_t a = 0; a < here.size(); ++a) {
             for (size_t b = 0; b < there.size(); ++b) {
                 if (rule(static_cast<int>(j + 1), here[a], there[b]) == 0) {
-                    edges[j][a].push_back(static_cast<int>(b));
+                    edgeTo[j].push_back(static_cast<int>(b));
                 }
             }
+            edgeStart[j].push_back(edgeTo[j].size());
         }
     }
+    auto edges = [&](size_t j, size_t a) {
+        return std::span<const int>(edgeTo[j].data() + edgeStart[j][a],
+                                    edgeStart[j][a + 1] - edgeStart[j][a]);
+    };
     std::vector<std::vector<char>> reachesEnd(n + 1);
     reachesEnd[n].assign(m_candidates[n].size(), 1);
     for (size_t j = n - 1; j >= 1; --j) {
         reachesEnd[j].assign(m_candidates[j].size(), 0);
         for (size_t a = 0; a < m_candidates[j].size(); ++a) {
-            for (int b : edges[j][a]) {
+            for (int b : edges(j, a)) {
                 if (reachesEnd[j + 1][static_cast<size_t>(b)]) {
                     reachesEnd[j][a] = 1;
                     break;
@@ -122,7 +131,7 @@ void SequenceGraph::Build(const std::vector<int>& codes) {
             if (!reached[j][a]) {
                 continue;
             }
-            for (int b : edges[j][a]) {
+            for (int b : edges(j, a)) {
                 reached[j + 1][static_cast<size_t>(b)] = 1;
             }
         }
@@ -144,7 +153,8 @@ void SequenceGraph::Build(const std::vector<int>& codes) {
             if (!m_live[j][a]) {
                 continue;
             }
-            for (int b : edges[j][a]) {
+            m_next[j][a].reserve(edges(j, a).size());
+            for (int b : edges(j, a)) {
                 if (m_live[j + 1][static_cast<size_t>(b)]) {
                     m_next[j][a].push_back(b);
                 }

@@ -9,17 +9,20 @@ ConnectionCatalogue::ConnectionCatalogue(const correction::RuleCatalogue& rules,
                                          const correction::RuleEngine& engine,
                                          const GeneratorExercise& exercise,
                                          VoicingCatalogue& voicings)
-    : m_rules(rules),
-      m_engine(engine),
-      m_exercise(exercise),
-      m_voicings(voicings),
-      m_scratch(exercise.EmptyTables()) {
-    for (int code = 1; code < 2100; ++code) {
-        if (m_rules.At(code).present && m_rules.At(code).group == Degree::V) {
-            m_dominantCode = code;
-            break;
+    : m_rules(rules), m_engine(engine), m_exercise(exercise), m_voicings(voicings) {}
+
+const std::vector<correction::VoicingFacts>& ConnectionCatalogue::FactsOf(
+    int code, const std::vector<Voicing>& list) {
+    auto& facts = m_facts[&list];
+    if (facts.size() != list.size()) {
+        facts.clear();
+        facts.reserve(list.size());
+        const correction::RuleChord& chord = m_rules.At(code);
+        for (const Voicing& v : list) {
+            facts.push_back(correction::ConnectionJudge::Facts(m_engine, chord, v));
         }
     }
+    return facts;
 }
 
 bool ConnectionCatalogue::IsDominant(int code) const {
@@ -50,33 +53,31 @@ const ConnectionTable& ConnectionCatalogue::Between(int k, int codeA, int codeB,
     table->offsets.reserve(from.size() + 1);
     table->offsets.push_back(0);
 
-    correction::ChordTables& t = m_scratch;
-    // Rows k - 2, k - 1, k as the rules read them at chord k. Chord k is the last exactly when
-    // k == n, and k - 1 is the first exactly when k == 2, as in the exercise.
-    if (k >= 3) {
-        t.ChordNotes[static_cast<size_t>(k - 2)][0] =
-            static_cast<int16_t>(flag ? m_dominantCode : 0);
-    }
-    correction::ChordRow& rowA = t.ChordNotes[static_cast<size_t>(k - 1)];
-    correction::ChordRow& rowB = t.ChordNotes[static_cast<size_t>(k)];
-    rowA[0] = static_cast<int16_t>(codeA);
-    rowB[0] = static_cast<int16_t>(codeB);
-    for (const Voicing& a : from) {
-        for (size_t i = 0; i < 4; ++i) {
-            rowA[i + 1] = a[i];
+    // Chord k - 2 matters only through the flag (a dominant before VI - II).
+    const correction::ConnectionJudge judge(m_engine, m_rules.At(codeA), m_rules.At(codeB), k, n,
+                                            flag);
+    // The rules of either chord alone decide whole rows and columns; the facts of every
+    // voicing are worked out once per exercise.
+    const std::vector<correction::VoicingFacts>& fromFacts = FactsOf(codeA, from);
+    const std::vector<correction::VoicingFacts>& toFacts = FactsOf(codeB, to);
+    std::vector<uint16_t>& toFaultless = m_columns;
+    toFaultless.clear();
+    for (size_t b = 0; b < to.size(); ++b) {
+        if (judge.CurrentFaultless(toFacts[b])) {
+            toFaultless.push_back(static_cast<uint16_t>(b));
         }
-        for (size_t b = 0; b < to.size(); ++b) {
-            for (size_t i = 0; i < 4; ++i) {
-                rowB[i + 1] = to[b][i];
-            }
-            correction::OmissionState fresh;
-            ++m_checks;
-            if (m_engine.ContextRules(t, k, fresh, nullptr) == 0) {
-                table->targets.push_back(static_cast<uint16_t>(b));
+    }
+    for (const correction::VoicingFacts& p : fromFacts) {
+        if (!toFaultless.empty() && judge.PreviousFaultless(p)) {
+            for (const uint16_t b : toFaultless) {
+                if (judge.MotionFaultless(p, toFacts[b])) {
+                    table->targets.push_back(b);
+                }
             }
         }
         table->offsets.push_back(static_cast<uint32_t>(table->targets.size()));
     }
+    m_checks += static_cast<long long>(from.size()) * static_cast<long long>(to.size());
     return *m_tables.emplace(key, std::move(table)).first->second;
 }
 

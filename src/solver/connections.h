@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "correction/checks.h"
+#include "correction/connection_judge.h"
 #include "solver/exercise.h"
 #include "solver/voicings.h"
 
@@ -36,20 +37,24 @@ public:
     // dominantBefore tells whether chord k - 2 is of the dominant group.
     const ConnectionTable& Between(int k, int codeA, int codeB, bool dominantBefore);
 
-    // Context-rule evaluations made so far.
+    // Voicing pairs judged so far (each one decision of the context rules of chord k).
     long long Checks() const { return m_checks; }
     // Whether chord `code` is of the dominant group (for the dominantBefore flag).
     bool IsDominant(int code) const;
 
 private:
+    // The judge's facts of a voicing list of chord `code`, kept as long as the list.
+    const std::vector<correction::VoicingFacts>& FactsOf(int code,
+                                                         const std::vector<Voicing>& list);
+
     const correction::RuleCatalogue& m_rules;
     const correction::RuleEngine& m_engine;
     const GeneratorExercise& m_exercise;
     VoicingCatalogue& m_voicings;
-    correction::ChordTables m_scratch;
-    int m_dominantCode = 0;
     long long m_checks = 0;
     std::unordered_map<uint64_t, std::unique_ptr<ConnectionTable>> m_tables;
+    std::unordered_map<const std::vector<Voicing>*, std::vector<correction::VoicingFacts>> m_facts;
+    std::vector<uint16_t> m_columns;  // scratch: voicings of chord k that pass its own rules
 };
 
 }  // namespace quillane::solver

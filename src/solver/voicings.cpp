@@ -110,8 +110,22 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
     const int n = m_exercise.N();
     const int k = first ? 1 : (last ? n : (n >= 3 ? 2 : 1));
     correction::ChordTables& t = m_scratch;
+    correction::Findings f;  // reused: cleared for every voicing
+    // Filters b (voices in order) and f (spacing) compare neighbouring voices only, so a pair
+    // of neighbours that fails them rules out every combination of the voices further away.
+    // Neighbours of the given note first: tenor (bass given) or alto (soprano given).
+    auto neighboursFit = [](int lower, int upper, bool bassAndTenor) {
+        return lower <= upper && upper - lower < (bassAndTenor ? 20 : 13);
+    };
     for (int a : options[0]) {
+        if (!(bassGiven ? neighboursFit(given, a, true) : neighboursFit(a, given, false))) {
+            continue;
+        }
         for (int b : options[1]) {
+            // Then alto over tenor (bass given) or tenor under alto (soprano given).
+            if (!(bassGiven ? neighboursFit(a, b, false) : neighboursFit(b, a, false))) {
+                continue;
+            }
             for (int s : options[2]) {
                 // Bass, tenor, alto, soprano.
                 const Voicing v =
@@ -119,6 +133,14 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
                                         static_cast<int16_t>(b), static_cast<int16_t>(s)}
                               : Voicing{static_cast<int16_t>(s), static_cast<int16_t>(b),
                                         static_cast<int16_t>(a), static_cast<int16_t>(given)};
+                // b. Voices in order, f. spacing: the cheapest filters first (every filter only
+                // drops voicings, so their order changes nothing).
+                if (!(v[0] <= v[1] && v[1] <= v[2] && v[2] <= v[3])) {
+                    continue;
+                }
+                if (v[1] - v[0] >= 20 || v[2] - v[1] >= 13 || v[3] - v[2] >= 13) {
+                    continue;
+                }
                 int deg[4];
                 int leading = 0;
                 for (int i = 0; i < 4; ++i) {
@@ -130,20 +152,12 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
                     c.toneFunction[static_cast<size_t>(deg[3])] == 5) {
                     continue;
                 }
-                // b. Voices in order.
-                if (!(v[0] <= v[1] && v[1] <= v[2] && v[2] <= v[3])) {
-                    continue;
-                }
                 // c. Shape, d. one leading tone at most.
                 if (ShapeFault(c, deg, deg[3]) || leading >= 2) {
                     continue;
                 }
                 // e. The first chord has three different tones above the bass.
                 if (first && (deg[1] == deg[2] || deg[1] == deg[3] || deg[2] == deg[3])) {
-                    continue;
-                }
-                // f. Spacing.
-                if (v[1] - v[0] >= 20 || v[2] - v[1] >= 13 || v[3] - v[2] >= 13) {
                     continue;
                 }
                 // g. A ninth stands at least a ninth above the bass.
@@ -160,7 +174,7 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
                 // The correction's own rules for a single chord, so that every answer passes it.
                 correction::ChordRow& row = t.ChordNotes[static_cast<size_t>(k)];
                 row = {static_cast<int16_t>(code), v[0], v[1], v[2], v[3]};
-                correction::Findings f;
+                f.Clear();
                 if (!m_engine.BassRule(t, k, f)) {
                     continue;
                 }
