@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/cp932.h"
+#include "core/file_read.h"
 
 namespace quillane::document {
 
@@ -377,22 +378,16 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
 }
 
 HarmonyReadResult ReadHarmonyFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
+    const core::FileReadResult file = core::ReadRegularFile(path, kMaxHarmonyFileBytes);
+    if (!file.Ok()) {
         HarmonyReadResult result;
-        result.status = HarmonyReadResult::Status::Missing;
-        result.error = path + QStringLiteral("が見つかりません｡");
+        result.status = file.status == core::FileReadResult::Status::Missing
+                            ? HarmonyReadResult::Status::Missing
+                            : HarmonyReadResult::Status::Unreadable;
+        result.error = file.error;
         return result;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        HarmonyReadResult result;
-        result.status = HarmonyReadResult::Status::Unreadable;
-        result.error = QStringLiteral("ファイルを読めません: ") + file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return DecodeHarmonyFile(bytes);
+    return DecodeHarmonyFile(file.bytes);
 }
 
 HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out) {
@@ -419,8 +414,20 @@ HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file
     if (!result.Ok()) {
         return result;
     }
+    // A folder, FIFO or device under the chosen name is never replaced by the answer.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        result.status = HarmonyWriteResult::Status::AccessError;
+        result.error = (target.isDir() ? QStringLiteral("保存先はフォルダーです: ")
+                                       : QStringLiteral("保存先は通常のファイルではありません: ")) +
+                       path;
+        return result;
+    }
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
+    // must cancel the save, and commit() alone would rename the short file over the target.
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() ||
+        !out.commit()) {
         result.status = HarmonyWriteResult::Status::AccessError;
         result.error = out.errorString();
         out.cancelWriting();
