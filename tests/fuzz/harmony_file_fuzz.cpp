@@ -1,147 +1,60 @@
-// The harmony file (".hm") on its whole way into the score window: the bytes are written to a
-// file and opened with the load command, which reads the records, checks them against the
-// chord catalogue and places the stored notes and chord boxes on the staves. A refused file
-// leaves the exercise that was shown before as it was; an accepted one can be saved and the
-// saved file opens again.
+// The harmony file (".hm") reader in memory, as fast as the fuzzer can drive it: decoding the
+// records with their checks, the chord-catalogue check of loading, the staves of the new key
+// and metre, and the placing of the stored notes and chord boxes. What a save then writes of
+// the score must decode again. (harmony_load_fuzz.cpp runs the whole load command on a file.)
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <memory>
 
 #include "../editor/chord_test_fakes.h"
 #include "core/command_state.h"
-#include "core/message_table.h"
-#include "document/document_state.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/accidentals.h"
-#include "editor/file_commands.h"
 #include "editor/note_editor.h"
+#include "editor/staff_layout.h"
 #include "fuzz_target.h"
 
-namespace {
-
-using namespace quillane;
-
-class NoDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-};
-
-class NoStatusBar : public editor::IStatusBar {
-public:
-    void SetPanel(const QString&, const QString&) override {}
-};
-
-// The program's pieces around the score, as the score window builds them; a copy starts
-// from the state of another window.
-struct Window {
-    document::Score score;
-    document::DocumentState doc;
-    editor::EditorState state;
-    editor::testing::FakePrompter prompter;
-    core::CommandStateTable commands;
-    NoStatusBar status;
-    NoDialogs dialogs;
-    editor::IScoreWindowHost host;
-    editor::NoteEditor noteEditor{score, state, doc.DirtyFlag, prompter, commands, &status};
-    editor::Accidentals accidentals{noteEditor, &editor::testing::ShippedCatalogue()};
-    editor::FileCommands files;
-
-    Window(const core::MessageTable& messages, const Window* copyOf)
-        : files(score, doc, state, noteEditor, accidentals, messages, prompter, dialogs, commands,
-                &status, host, Context()) {
-        if (copyOf) {
-            score = copyOf->score;
-            doc = copyOf->doc;
-            state = copyOf->state;
-            commands = copyOf->commands;
-        }
-    }
-    static editor::FileCommandsContext Context() {
-        editor::FileCommandsContext context;
-        context.Catalogue = &editor::testing::ShippedCatalogue();
-        return context;
-    }
-};
-
-// What a save would write of the score shown, or "" when it holds a text a save refuses.
-QByteArray Snapshot(document::Score& score) {
-    document::AddcolnClass(score);
-    document::HarmonyFile file;
-    file.Header = score.Header;
-    file.Exercise = score.Exercise;
-    file.Elements = score.ElementCollection;
-    QByteArray bytes;
-    if (!document::EncodeHarmonyFile(file, &bytes).Ok()) {
-        return {};
-    }
-    return bytes;
-}
-
-// Made once: the input file's place and a window showing a start exercise, which every run
-// starts from.
-struct Fixture {
-    QTemporaryDir dir;
-    QString input;
-    QString start = QStringLiteral(QUILLANE_APP_DATA_DIR "/st01.hm");
-    core::MessageTable messages;
-    std::unique_ptr<Window> shown;
-    QByteArray before;
-    Fixture() {
-        input = dir.filePath(QStringLiteral("input.hm"));
-        messages.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Message1.mgt"));
-        shown = std::make_unique<Window>(messages, nullptr);
-        shown->files.LoadHarmonyFile(start);
-        if (!shown->prompter.boxes.empty() || shown->doc.CurrentFilePath != start) {
-            fuzz::Violated("the start exercise does not load");
-        }
-        before = Snapshot(shown->score);
-    }
-};
-
-Fixture& Shared() {
-    static Fixture fixture;
-    return fixture;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fixture& shared = Shared();
-    {
-        QFile out(shared.input);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
-                static_cast<qint64>(size)) {
-            fuzz::Violated("cannot write the input file");
-        }
-    }
-
-    Window window(shared.messages, shared.shown.get());
-    window.files.LoadHarmonyFile(shared.input);
-    if (window.doc.CurrentFilePath != shared.input) {
-        // Refused: a reason was shown and the exercise on screen is untouched.
-        QUILLANE_FUZZ_CHECK(!window.prompter.boxes.empty());
-        QUILLANE_FUZZ_CHECK(Snapshot(window.score) == shared.before);
+    using namespace quillane;
+    const document::HarmonyReadResult read = document::DecodeHarmonyFile(fuzz::Bytes(data, size));
+    if (!read.Ok()) {
+        QUILLANE_FUZZ_CHECK(!read.error.isEmpty());
         return 0;
     }
-    QUILLANE_FUZZ_CHECK(window.prompter.boxes.empty());
+    const core::ChordCatalogue& catalogue = editor::testing::ShippedCatalogue();
+    if (catalogue.Count() / 2.0 < read.file.Exercise.ValidChordCount) {
+        return 0;  // refused by loading before anything is drawn
+    }
 
-    // What the program saves of an accepted file, it opens again.
-    const QByteArray saved = Snapshot(window.score);
-    if (!saved.isEmpty()) {
-        const document::HarmonyReadResult again = document::DecodeHarmonyFile(saved);
+    document::Score score;
+    editor::EditorState state;
+    bool dirty = false;
+    editor::testing::FakePrompter prompter;
+    core::CommandStateTable commands;
+    editor::NoteEditor noteEditor(score, state, dirty, prompter, commands);
+    editor::Accidentals accidentals(noteEditor, &catalogue);
+    score.Header = read.file.Header;
+    score.Exercise = read.file.Exercise;
+    if (!editor::DrawStaves(score, editor::DrawStavesInput{}, nullptr, &prompter)) {
+        QUILLANE_FUZZ_CHECK(!prompter.boxes.empty());  // the staves say why they cannot be drawn
+        return 0;
+    }
+    score.ElementCollection = read.file.Elements;
+    accidentals.PlaceStoredElements();
+
+    document::AddcolnClass(score);
+    document::HarmonyFile saved;
+    saved.Header = score.Header;
+    saved.Exercise = score.Exercise;
+    saved.Elements = score.ElementCollection;
+    QByteArray bytes;
+    if (document::EncodeHarmonyFile(saved, &bytes).Ok()) {
+        const document::HarmonyReadResult again = document::DecodeHarmonyFile(bytes);
         if (!again.Ok()) {
             std::fprintf(stderr, "saved file refused: %s\n", again.error.toLocal8Bit().constData());
         }
         QUILLANE_FUZZ_CHECK(again.Ok());
+        QUILLANE_FUZZ_CHECK(again.file.Elements.size() == score.ElementCollection.size());
     }
     return 0;
 }
