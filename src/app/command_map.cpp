@@ -46,6 +46,7 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Menu("mnuFileBmp", "mnuFile", QStringLiteral("Export BMP(&B)")),
         Item("mnuFileBmpNormal", "mnuFileBmp", QStringLiteral("Normal(&N)"), "Ctrl+B"),
         Item("mnuFileBmpTrim", "mnuFileBmp", QStringLiteral("Trim(&T)"), "Ctrl+T"),
+        Item("mnuFilePdf", "mnuFile", QStringLiteral("Export PDF(&D)...")),
         Bar("mnuFileBar4", "mnuFile"),
         Menu("mnuFilePrint", "mnuFile", QStringLiteral("印刷(&P)")),
         Item("mnuFilePrintMain", "mnuFilePrint", QStringLiteral("ﾒｲﾝｳｨﾝﾄﾞｳ(&M)")),
@@ -202,6 +203,9 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
           "mnuFileBmp", "mnuFileBar3", "mnuFileBar4", "mnuFileView", "mnuFileBar0"}) {
         commands.SetVisible(QString::fromLatin1(name), false);
     }
+    // Export PDF follows Export BMP: hidden for students, enabled once a score is open.
+    commands.SetEnabled(QStringLiteral("mnuFilePdf"), false);
+    commands.SetVisible(QStringLiteral("mnuFilePdf"), false);
 }
 
 const std::vector<ToolButtonEntry>& ToolbarButtons() {

@@ -55,7 +55,7 @@ void Shell::RegisterCommands() {
         const bool shown = c.Toggle("mnuFileView");
         for (const char* name :
              {"mnuFileNew", "mnuFileExercises", "mnuFileModify", "mnuFileDetails", "mnuFileRobot",
-              "mnuFileBmp", "mnuFileBar3", "mnuFileBar4"}) {
+              "mnuFileBmp", "mnuFilePdf", "mnuFileBar3", "mnuFileBar4"}) {
             c.SetVisible(Name(name), shown);
         }
     });

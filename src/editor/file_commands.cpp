@@ -280,6 +280,7 @@ void FileCommands::ApplyLoadedFile(const QString& path) {
                              "mnuFileSaveAs", "mnuFileCorrect", "mnuFileRobot", "mnuHelpHint"}) {
         m_commands.SetEnabled(QString::fromLatin1(name), true);
     }
+    m_commands.SetEnabled(QStringLiteral("mnuFilePdf"), true);
     m_commands.SetEnabled(QStringLiteral("mnuFileExercises"), false);
     if (m_host.MidiIsOpen()) {
         m_commands.SetEnabled(QStringLiteral("mnuSelectPiano"), true);

@@ -64,8 +64,9 @@ TEST_F(ShellTest, AuthorToggleShowsAndHidesTheAuthoringCommands) {
     EXPECT_TRUE(Cmd("mnuFileView").visible);
     EXPECT_TRUE(Cmd("mnuFileBar0").visible);
     dispatcher.Run("mnuFileView");
-    for (const char* name : {"mnuFileNew", "mnuFileExercises", "mnuFileModify", "mnuFileDetails",
-                             "mnuFileRobot", "mnuFileBmp", "mnuFileBar3", "mnuFileBar4"}) {
+    for (const char* name :
+         {"mnuFileNew", "mnuFileExercises", "mnuFileModify", "mnuFileDetails", "mnuFileRobot",
+          "mnuFileBmp", "mnuFilePdf", "mnuFileBar3", "mnuFileBar4"}) {
         EXPECT_TRUE(Cmd(name).visible) << name;
     }
     EXPECT_TRUE(Cmd("mnuFileView").checked);

@@ -179,6 +179,7 @@ QString ResolveAppFolder(const QString& executableFolder) {
 QString UsageText() {
     return QStringLiteral(
         "Usage: quillane-cli check FILE.hm [--catalogue Chord2.crd] [--text]\n"
+        "       quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp [--trim]\n"
         "\n"
         "Loads a harmony file as Quillane does, extracts its chords and checks them.\n"
         "Prints one JSON object:\n"

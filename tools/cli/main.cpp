@@ -3,10 +3,15 @@
 #include <cstdio>
 
 #include "check_command.h"
+#include "export_command.h"
 
 using namespace quillane::cli;
 
 int main(int argc, char** argv) {
+    // Exporting draws the page and needs an application object that can draw.
+    if (argc > 1 && QByteArray(argv[1]) == "export") {
+        return ExportMain(argc, argv);
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     auto usage = [](int status) {

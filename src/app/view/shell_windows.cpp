@@ -120,6 +120,8 @@ void ShellWindows::CreateScoreWindow() {
         [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
+    m_printFeature = std::make_unique<PrintFeature>(m_state, m_prompter, m_dispatcher,
+                                                    m_musicFamily, m_icons.Icon("Print"), m_frame);
 }
 
 void ShellWindows::ShowFrame() {

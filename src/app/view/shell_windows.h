@@ -18,6 +18,7 @@
 #include "app/view/editor_feature.h"
 #include "app/view/frame_window.h"
 #include "app/view/keyboard_feature.h"
+#include "app/view/print_feature.h"
 #include "app/view/score_window.h"
 #include "app/view/splash_window.h"
 #include "app/view/toolbar_icons.h"
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<ChordFeature> m_chordFeature;    // chord boxes and the author commands
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
     std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
+    std::unique_ptr<PrintFeature> m_printFeature;  // preview, printing, bitmap and PDF
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "app/command_dispatcher.h"
+#include "app/program_state.h"
+#include "print/view/preview_window.h"
+#include "ui/qt_file_dialogs.h"
+
+namespace quillane::app::view {
+
+// The print, bitmap and PDF commands in the running program: mnuFilePrintMain (and the
+// toolbar "Print"), mnuFileBmpNormal, mnuFileBmpTrim open the preview window with the
+// score's elements gathered and the command button's tag set; mnuFilePdf writes the page as
+// a PDF file at once.
+class PrintFeature {
+public:
+    PrintFeature(ProgramState& state, core::IPrompter& prompter, CommandDispatcher& dispatcher,
+                 QString musicFamily, QIcon printerIcon, QWidget* dialogParent);
+    ~PrintFeature();
+
+    // Gathers the score's elements and opens the preview with the button's tag.
+    void OpenPreview(print::view::PreviewWindow::Tag tag);
+    // Asks for a file and writes the page as a PDF.
+    void ExportPdf();
+
+    print::view::PreviewWindow* Preview() const { return m_preview; }
+
+private:
+    print::view::PageInput GatherPage();
+
+    ProgramState& m_state;
+    core::IPrompter& m_prompter;
+    QString m_musicFamily;
+    QIcon m_printerIcon;
+    QWidget* m_dialogParent;
+    std::unique_ptr<ui::QtFileDialogs> m_dialogs;
+    QPointer<print::view::PreviewWindow> m_preview;
+};
+
+}  // namespace quillane::app::view

@@ -1,0 +1,53 @@
+#include "print/export_flow.h"
+
+namespace quillane::print {
+
+std::optional<QString> AskExportPath(document::DocumentState& doc,
+                                     const QString& classificationCode, const QString& filter,
+                                     document::IFileDialogs& dialogs) {
+    document::FileDialogRequest request;
+    request.FileName = ProposedExportName(doc.CurrentFilePath, classificationCode);
+    request.Folder = doc.LastSaveFolder;
+    request.Filter = filter;
+    request.OverwritePrompt = true;
+    std::optional<QString> chosen = dialogs.SaveFileName(request);
+    if (chosen && !chosen->isEmpty()) {
+        doc.LastSaveFolder = *chosen;
+        return chosen;
+    }
+    return std::nullopt;
+}
+
+ExportOutcome ExportBitmap(const PictureView& picture, bool trimmed, document::DocumentState& doc,
+                           const QString& classificationCode, document::IFileDialogs& dialogs,
+                           core::IPrompter& prompter, IProgressStrip& progress, QString* written) {
+    const ProgressFn bar = [&progress](double share) { progress.SetShare(share); };
+    progress.Show();
+    progress.SetShare(0);
+    RowRange rows{picture.height - 1, 0};
+    if (trimmed) {
+        progress.SetText(QStringLiteral("上下マージン検査中"));
+        rows = FindTrimRows(picture, bar);
+    }
+    progress.SetText(QStringLiteral("BMP変換中"));
+    const QByteArray packed = PackRows(picture, rows, bar);
+    progress.Hide();
+    progress.SetText(QString());
+
+    const std::optional<QString> path =
+        AskExportPath(doc, classificationCode, kBitmapFilter, dialogs);
+    if (!path) {
+        return ExportOutcome::Cancelled;
+    }
+    const QString error = WriteFileReplacing(*path, BmpFile(picture.width, rows.Count(), packed));
+    if (!error.isEmpty()) {
+        prompter.Show(error);
+        return ExportOutcome::Failed;
+    }
+    if (written != nullptr) {
+        *written = *path;
+    }
+    return ExportOutcome::Written;
+}
+
+}  // namespace quillane::print

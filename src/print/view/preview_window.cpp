@@ -1,0 +1,271 @@
+#include "print/view/preview_window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+namespace quillane::print::view {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kWindowWidth = 12135 / kTwipsPerPixel;
+constexpr int kWindowHeight = 8655 / kTwipsPerPixel;
+constexpr int kViewportTop = 840 / kTwipsPerPixel;
+constexpr int kProgressLeft = 420;
+constexpr int kProgressWidth = 300;
+
+}  // namespace
+
+// The white drawing picture (picDraw): shows the rendered page and keeps it.
+class PreviewWindow::PictureWidget : public QWidget {
+public:
+    explicit PictureWidget(QWidget* parent) : QWidget(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void SetPicture(const QImage* picture) {
+        m_picture = picture;
+        resize(picture->size());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (m_picture != nullptr) {
+            painter.drawImage(0, 0, *m_picture);
+        }
+    }
+
+private:
+    const QImage* m_picture = nullptr;
+};
+
+// The progress strip (picProgress with lblProgressBar and lblProgressText).
+class PreviewWindow::Progress : public IProgressStrip {
+public:
+    explicit Progress(PreviewWindow& window) : m_window(window) {}
+    void Show() override { m_window.m_progress->show(); }
+    void SetText(const QString& text) override { m_window.m_progressText->setText(text); }
+    void SetShare(double share) override {
+        const int width = m_window.m_progress->width();
+        const int bar = std::clamp(static_cast<int>(share * width), 1, std::max(width, 1));
+        if (bar == m_window.m_progressBar->width()) {
+            return;
+        }
+        m_window.m_progressBar->resize(bar, m_window.m_progress->height());
+        // Let the strip repaint now and then while the picture is scanned.
+        if (++m_steps % 16 == 0) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    void Hide() override { m_window.m_progress->hide(); }
+
+private:
+    PreviewWindow& m_window;
+    int m_steps = 0;
+};
+
+PreviewWindow::PreviewWindow(document::DocumentState& doc, core::IPrompter& prompter,
+                             document::IFileDialogs& dialogs, QIcon printerIcon, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_doc(doc),
+      m_prompter(prompter),
+      m_dialogs(dialogs),
+      m_printerIcon(std::move(printerIcon)),
+      m_progressPort(std::make_unique<Progress>(*this)) {
+    setWindowTitle(QStringLiteral("プレビュー"));
+    setMinimumSize(360, 200);
+
+    m_cmdButton = new QPushButton(QStringLiteral("印刷(&P)"), this);
+    m_cmdButton->setGeometry(8, 8, 120, 40);
+    m_pdfButton = new QPushButton(QStringLiteral("PDF出力(&D)"), this);
+    m_pdfButton->setGeometry(136, 8, 120, 40);
+    m_cmdClose = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+    m_cmdClose->setGeometry(264, 8, 120, 40);
+    connect(m_cmdButton, &QPushButton::clicked, this, [this] { CommandButtonClick(); });
+    connect(m_pdfButton, &QPushButton::clicked, this, [this] { ExportPdf(); });
+    connect(m_cmdClose, &QPushButton::clicked, this, [this] { close(); });
+
+    m_progress = new QWidget(this);
+    m_progress->setGeometry(kProgressLeft, 18, kProgressWidth, 20);
+    m_progress->setAutoFillBackground(true);
+    m_progressBar = new QLabel(m_progress);
+    m_progressBar->setStyleSheet(QStringLiteral("background-color: #00FFFF;"));
+    m_progressBar->setGeometry(0, 0, 1, 20);
+    m_progressText = new QLabel(m_progress);
+    m_progressText->setGeometry(0, 0, kProgressWidth, 20);
+    m_progressText->setAlignment(Qt::AlignCenter);
+    m_progressText->setAttribute(Qt::WA_TranslucentBackground);
+    m_progress->hide();
+
+    m_viewport = new QWidget(this);
+    m_viewport->setGeometry(0, kViewportTop, kWindowWidth, kWindowHeight - kViewportTop);
+    m_drawing = new PictureWidget(m_viewport);
+    m_hScroll = new QScrollBar(Qt::Horizontal, m_viewport);
+    m_vScroll = new QScrollBar(Qt::Vertical, m_viewport);
+    m_hScroll->hide();
+    m_vScroll->hide();
+    connect(m_hScroll, &QScrollBar::valueChanged, this, [this] { ScrollTo(); });
+    connect(m_vScroll, &QScrollBar::valueChanged, this, [this] { ScrollTo(); });
+
+    resize(kWindowWidth, kWindowHeight);
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+QWidget* PreviewWindow::Drawing() const {
+    return m_drawing;
+}
+
+void PreviewWindow::Open(PageInput input, Tag tag) {
+    m_input = std::move(input);
+    m_tag = tag;
+    if (tag == Tag::Print) {
+        m_cmdButton->setText(QStringLiteral("印刷(&P)"));
+        m_cmdButton->setIcon(m_printerIcon);
+        setWindowTitle(m_input.exercise.ClassificationCode.isEmpty()
+                           ? QStringLiteral("プレビュー")
+                           : m_input.exercise.ClassificationCode);
+    } else {
+        m_cmdButton->setText(QStringLiteral("BMP変換(&B)"));
+        m_cmdButton->setIcon(QIcon());
+        setWindowTitle(QStringLiteral("プレビュー"));
+    }
+    Render();
+    show();
+    raise();
+    activateWindow();
+}
+
+bool PreviewWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        Render();
+    }
+    return QWidget::event(event);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int height = this->height() - kViewportTop;
+    m_viewport->resize(width(), height > 0 ? height : m_viewport->height());
+    UpdateScrollBars();
+}
+
+void PreviewWindow::Render() {
+    const PageVariant variant = m_tag == Tag::BmpT ? PageVariant::Trimmed : PageVariant::Normal;
+    m_layout = LayOutPage(m_input.exercise, m_viewport->width(), variant);
+    m_picture = RenderPicture(m_layout, m_input);
+    m_drawing->SetPicture(&m_picture);
+    UpdateScrollBars();
+    m_drawing->setFocus();
+}
+
+void PreviewWindow::UpdateScrollBars() {
+    if (isMinimized()) {
+        return;
+    }
+    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const PreviewScrollBars bars =
+        UpdatePreviewScrollBars(m_drawing->width(), m_drawing->height(), m_viewport->width(),
+                                m_viewport->height(), thickness);
+    auto apply = [](QScrollBar* bar, const PreviewScrollBar& to, bool horizontal, int thick) {
+        bar->setVisible(to.visible);
+        if (!to.visible) {
+            bar->setValue(0);
+            return;
+        }
+        if (horizontal) {
+            bar->setGeometry(to.x, to.y, std::max(to.length, 1), thick);
+        } else {
+            bar->setGeometry(to.x, to.y, thick, std::max(to.length, 1));
+        }
+        bar->setRange(0, to.maximum);
+        bar->setPageStep(to.largeChange);
+        bar->setSingleStep(to.smallChange);
+        bar->raise();
+    };
+    apply(m_hScroll, bars.horizontal, true, thickness);
+    apply(m_vScroll, bars.vertical, false, thickness);
+    ScrollTo();
+}
+
+void PreviewWindow::ScrollTo() {
+    m_drawing->move(m_hScroll->isVisible() ? -m_hScroll->value() : 0,
+                    m_vScroll->isVisible() ? -m_vScroll->value() : 0);
+    if (isVisible()) {
+        m_drawing->setFocus();
+    }
+}
+
+void PreviewWindow::CommandButtonClick() {
+    if (m_tag == Tag::Print) {
+        Print();
+    } else {
+        ExportBitmap();
+    }
+}
+
+void PreviewWindow::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setFullPage(true);
+    printer.setResolution(kPrintResolution);
+    QPrintDialog dialog(&printer, this);
+    // No selection, no page numbers, no printing to a file.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    // The layout of the preview as it stands: the printed page is the preview enlarged.
+    const PageLayout layout =
+        LayOutPage(m_input.exercise, m_viewport->width(), PageVariant::Normal);
+    RenderPrinterPages(printer, layout, m_input, false, &m_prompter);
+}
+
+void PreviewWindow::ExportBitmap() {
+    const QImage picture = m_picture.convertToFormat(QImage::Format_RGB32);
+    const PictureView view{picture.width(), picture.height(),
+                           reinterpret_cast<const uint32_t*>(picture.constBits()),
+                           static_cast<int>(picture.bytesPerLine() / 4)};
+    const ExportOutcome outcome =
+        print::ExportBitmap(view, m_tag == Tag::BmpT, m_doc, m_input.exercise.ClassificationCode,
+                            m_dialogs, m_prompter, *m_progressPort);
+    if (outcome == ExportOutcome::Written) {
+        close();
+    }
+}
+
+void PreviewWindow::ExportPdf() {
+    const std::optional<QString> path =
+        AskExportPath(m_doc, m_input.exercise.ClassificationCode, kPdfFilter, m_dialogs);
+    if (!path) {
+        return;
+    }
+    const PageLayout layout =
+        LayOutPage(m_input.exercise, m_viewport->width(), PageVariant::Normal);
+    const QString error = WritePdf(*path, layout, m_input);
+    if (!error.isEmpty()) {
+        m_prompter.Show(error);
+    }
+}
+
+}  // namespace quillane::print::view

@@ -1,0 +1,240 @@
+// The preview window offscreen, and the PDF export rendered back with pdftoppm.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "document/harmony_file.h"
+#include "editor/view/score_glyphs.h"
+#include "print/view/page_renderer.h"
+#include "print/view/preview_window.h"
+
+namespace quillane::print::view {
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "print_view_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class NoDialogs : public document::IFileDialogs {
+public:
+    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
+    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
+};
+
+class RecordingPrompter : public core::IPrompter {
+public:
+    Answer Show(const QString& text, Icon icon, Buttons, const QString& title) override {
+        shown << text;
+        titles << title;
+        icons.push_back(icon);
+        return Answer::Ok;
+    }
+    void Beep() override {}
+    QStringList shown;
+    QStringList titles;
+    std::vector<Icon> icons;
+};
+
+// The start exercise st01 (4 measures of 2/2, C major) as the page sees it.
+PageInput StartExercise() {
+    App();
+    PageInput input;
+    const document::HarmonyReadResult read =
+        document::ReadHarmonyFile(QStringLiteral(QUILLANE_APP_DATA_DIR "/st01.hm"));
+    EXPECT_TRUE(read.Ok()) << read.error.toStdString();
+    input.collection = read.file.Elements;
+    input.exercise = read.file.Exercise;
+    input.keyNameLanguage = 2;
+    input.keyName = KeyNameOfScore(input.exercise, 2);
+    input.musicFamily =
+        editor::view::LoadMusicFont(QStringLiteral(QUILLANE_APP_DATA_DIR "/bravura.otf"));
+    EXPECT_FALSE(input.musicFamily.isEmpty());
+    return input;
+}
+
+bool Black(const QImage& image, int x, int y) {
+    return (image.pixel(x, y) & 0xFFFFFF) == 0;
+}
+
+// Pure black pixels in a rectangle.
+int BlackIn(const QImage& image, QRect area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += Black(image, x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+struct PreviewRig {
+    QApplication& app = App();
+    document::DocumentState doc;
+    RecordingPrompter prompter;
+    NoDialogs dialogs;
+    PreviewWindow window{doc, prompter, dialogs, QIcon()};
+};
+
+TEST(PreviewWindow, ShowsTheStartExerciseAsAPage) {
+    const PageInput input = StartExercise();
+    PreviewRig rig;
+    rig.window.Open(input, PreviewWindow::Tag::Print);
+    const QImage& picture = rig.window.Picture();
+    const int width = rig.window.Viewport()->width();
+    EXPECT_EQ(picture.size(), QSize(width, 250));  // one system of 8 slots
+    EXPECT_EQ(rig.window.windowTitle(), input.exercise.ClassificationCode);
+    EXPECT_EQ(rig.window.CommandButton()->text(), QStringLiteral("印刷(&P)"));
+
+    // Staff lines from the margin to the right end, white between them.
+    for (const int y : {70, 78, 86, 94, 102, 158, 166, 174, 182, 190}) {
+        EXPECT_TRUE(Black(picture, 31, y)) << y;
+        EXPECT_TRUE(Black(picture, width - 46, y)) << y;
+        EXPECT_FALSE(Black(picture, width - 60, y + 4)) << y;
+    }
+    EXPECT_FALSE(Black(picture, 29, 70));  // left of the margin
+    EXPECT_FALSE(Black(picture, width - 44, 70));
+    EXPECT_GT(BlackIn(picture, QRect(30, 8, 60, 16)), 10);  // the title
+
+    // Every note head of the exercise is drawn in its cell on its staff position.
+    const PageLayout& layout = rig.window.Layout();
+    const PageElements page = PlaceElements(layout, input.collection);
+    ASSERT_FALSE(page.notes.empty());
+    for (const PlacedElement& note : page.notes) {
+        const int left = static_cast<int>(note.element->Left + note.dx);
+        const int centre = static_cast<int>(note.element->CentreY() + note.dy);
+        EXPECT_GT(BlackIn(picture, QRect(left + 7, centre - 3, 10, 2)), 0)
+            << note.element->Caption.toStdString() << " at slot " << note.element->AbsTime;
+    }
+    EXPECT_FALSE(rig.window.VerticalBar()->isVisible());
+    EXPECT_FALSE(rig.window.HorizontalBar()->isVisible());
+}
+
+TEST(PreviewWindow, ResizingReflowsTheSlotsAndShowsTheScrollBar) {
+    PreviewRig rig;
+    rig.window.Open(StartExercise(), PreviewWindow::Tag::Print);
+    const double wideSlot = rig.window.Layout().slotWidth[0];
+    rig.window.resize(500, 200);
+    rig.window.Render();
+    EXPECT_EQ(rig.window.Picture().width(), 500);
+    EXPECT_LT(rig.window.Layout().slotWidth[0], wideSlot);
+    QScrollBar* bar = rig.window.VerticalBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 250 - rig.window.Viewport()->height());
+    bar->setValue(40);
+    EXPECT_EQ(rig.window.Drawing()->y(), -40);
+}
+
+TEST(PreviewWindow, BitmapTagsShowTheConversionButtonAndTheTrimmedPage) {
+    PreviewRig rig;
+    rig.window.Open(StartExercise(), PreviewWindow::Tag::BmpT);
+    EXPECT_EQ(rig.window.CommandButton()->text(), QStringLiteral("BMP変換(&B)"));
+    EXPECT_TRUE(rig.window.CommandButton()->icon().isNull());
+    const QImage& picture = rig.window.Picture();
+    EXPECT_EQ(picture.width(), rig.window.Viewport()->width() - 41);
+    EXPECT_EQ(BlackIn(picture, QRect(0, 0, picture.width(), 30)), 0);  // no title
+    EXPECT_TRUE(Black(picture, 10, 70));
+}
+
+// A grey page read back from pdftoppm's PGM output.
+struct GreyPage {
+    int width = 0;
+    int height = 0;
+    QByteArray pixels;
+    int At(int x, int y) const {
+        return static_cast<unsigned char>(pixels[static_cast<qsizetype>(y) * width + x]);
+    }
+};
+
+std::vector<GreyPage> RenderPdf(const QString& pdf, double dpi, const QString& prefix) {
+    QProcess p;
+    p.start(QStringLiteral(QUILLANE_PDFTOPPM), {QStringLiteral("-gray"), QStringLiteral("-r"),
+                                                QString::number(dpi, 'f', 6), pdf, prefix});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    std::vector<GreyPage> pages;
+    QDir dir = QFileInfo(prefix).dir();
+    for (const QString& name :
+         dir.entryList({QFileInfo(prefix).fileName() + "*.pgm"}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // "P5\n<w> <h>\n255\n" then the pixels.
+        const QList<QByteArray> head = bytes.left(40).split('\n');
+        const QList<QByteArray> size = head[1].split(' ');
+        GreyPage page;
+        page.width = size[0].toInt();
+        page.height = size[1].toInt();
+        page.pixels = bytes.right(static_cast<qsizetype>(page.width) * page.height);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+TEST(PdfExport, RenderedPageHasTheStaffLinesWhereTheLayoutPutsThem) {
+    const PageInput input = StartExercise();
+    const PageLayout layout =
+        LayOutPage(input.exercise, kDefaultViewportWidth, PageVariant::Normal);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    ASSERT_EQ(WritePdf(pdf, layout, input), QString());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+
+    // At 360 / 3.58 dots per inch one pixel is one pixel of the preview.
+    const double dpi = kPrintResolution / kPrintScale;
+    const std::vector<GreyPage> pages = RenderPdf(pdf, dpi, dir.filePath(QStringLiteral("p")));
+    ASSERT_EQ(pages.size(), 1U);
+    const GreyPage& page = pages[0];
+    const double left = (page.width - layout.pictureWidth) / 2.0;
+    const int x = static_cast<int>(left + 400);
+    for (const PageLine& line : StaffLines(layout)) {
+        const int y = static_cast<int>(line.y1);
+        EXPECT_LT(page.At(x, y), 100) << "staff line at " << y;
+        EXPECT_GT(page.At(x, y + 4), 200) << "between lines at " << y + 4;
+    }
+    // The staff starts at the left margin of the page picture.
+    EXPECT_GT(page.At(static_cast<int>(left + 20), 70), 200);
+    EXPECT_LT(page.At(static_cast<int>(left + 40), 70), 100);
+}
+
+TEST(PdfExport, LongScoresBreakBetweenSystemsOntoFurtherPages) {
+    PageInput input = StartExercise();
+    input.collection.clear();
+    input.exercise.MeasureCount = 30;
+    input.exercise.BeatsPerMeasure = 4;
+    input.exercise.BeatUnit = 4;
+    const PageLayout layout =
+        LayOutPage(input.exercise, kDefaultViewportWidth, PageVariant::Normal);
+    ASSERT_EQ(layout.Systems(), 8);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    ASSERT_EQ(WritePdf(pdf, layout, input), QString());
+    const std::vector<GreyPage> pages = RenderPdf(pdf, 30, dir.filePath(QStringLiteral("p")));
+    ASSERT_EQ(pages.size(), 2U);
+
+    // Printing the same score is refused without drawing.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    RecordingPrompter prompter;
+    EXPECT_FALSE(RenderPrinterPages(writer, layout, input, false, &prompter));
+    EXPECT_EQ(prompter.shown,
+              QStringList{QStringLiteral("現在この長さの楽譜印刷には対応しておりません。")});
+    EXPECT_EQ(prompter.titles, QStringList{QStringLiteral("ご迷惑をおかけします。")});
+    EXPECT_EQ(prompter.icons[0], core::IPrompter::Icon::Information);
+}
+
+}  // namespace
+}  // namespace quillane::print::view

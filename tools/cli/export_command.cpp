@@ -1,0 +1,200 @@
+#include "export_command.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+
+#include "core/chord_catalogue.h"
+#include "core/command_state.h"
+#include "core/message_table.h"
+#include "document/document_state.h"
+#include "document/note_pitch.h"
+#include "document/settings_record.h"
+#include "editor/accidentals.h"
+#include "editor/editor_state.h"
+#include "editor/file_commands.h"
+#include "editor/note_editor.h"
+#include "editor/view/score_glyphs.h"
+#include "print/bmp_writer.h"
+#include "print/page_layout.h"
+#include "print/view/page_renderer.h"
+
+namespace quillane::cli {
+
+namespace {
+
+class SilentPrompter : public core::IPrompter {
+public:
+    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
+        shown << text;
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+    void Beep() override {}
+    QStringList shown;
+};
+
+class NoDialogs : public document::IFileDialogs {
+public:
+    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
+    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
+};
+
+class WindowlessHost : public editor::IScoreWindowHost {};
+
+CommandOutput Fail(int status, const QString& text) {
+    return {status, {}, (QStringLiteral("quillane-cli: ") + text + QStringLiteral("\n")).toUtf8()};
+}
+
+QByteArray BitmapOf(const print::PageLayout& layout, const print::view::PageInput& input,
+                    bool trim) {
+    const QImage picture = print::view::RenderPicture(layout, input);
+    const print::PictureView view{picture.width(), picture.height(),
+                                  reinterpret_cast<const uint32_t*>(picture.constBits()),
+                                  static_cast<int>(picture.bytesPerLine() / 4)};
+    const print::RowRange rows =
+        trim ? print::FindTrimRows(view) : print::RowRange{picture.height() - 1, 0};
+    return print::BmpFile(picture.width(), rows.Count(), print::PackRows(view, rows));
+}
+
+// Writes one format; the one place that knows the formats.
+CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
+                          const print::view::PageInput& input) {
+    const int width = print::kDefaultViewportWidth;
+    QString error;
+    switch (format) {
+        case ExportFormat::Pdf:
+            error = print::view::WritePdf(
+                options.output,
+                print::LayOutPage(input.exercise, width, print::PageVariant::Normal), input);
+            break;
+        case ExportFormat::Bmp: {
+            const auto variant =
+                options.trim ? print::PageVariant::Trimmed : print::PageVariant::Normal;
+            error = print::WriteFileReplacing(
+                options.output,
+                BitmapOf(print::LayOutPage(input.exercise, width, variant), input, options.trim));
+            break;
+        }
+        case ExportFormat::Unknown:
+            return Fail(kExitUsage, QStringLiteral("unknown output format: ") + options.output);
+    }
+    if (!error.isEmpty()) {
+        return Fail(kExitRunFailure, options.output + QStringLiteral(": ") + error);
+    }
+    return {};
+}
+
+QString ExportUsage() {
+    return QStringLiteral(
+        "Usage: quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp [--trim]\n"
+        "Writes the score's page: a PDF on A4 pages, or a 1-bit bitmap (--trim: without the\n"
+        "empty margins). Exit status: 0 written, 1 not written, 2 bad arguments or unknown\n"
+        "format, 3 the harmony file was refused.\n");
+}
+
+}  // namespace
+
+ExportFormat ExportFormatOf(const QString& outputPath) {
+    const QString suffix = QFileInfo(outputPath).suffix().toLower();
+    if (suffix == QStringLiteral("pdf")) {
+        return ExportFormat::Pdf;
+    }
+    if (suffix == QStringLiteral("bmp")) {
+        return ExportFormat::Bmp;
+    }
+    return ExportFormat::Unknown;
+}
+
+CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) {
+    const ExportFormat format = ExportFormatOf(options.output);
+    if (format == ExportFormat::Unknown) {
+        return Fail(kExitUsage, QStringLiteral("unknown output format: ") + options.output);
+    }
+    if (options.trim && format != ExportFormat::Bmp) {
+        return Fail(kExitUsage, QStringLiteral("--trim applies to bitmaps only"));
+    }
+    core::MessageTable messages;
+    core::ChordCatalogue catalogue;
+    if (appFolder.isEmpty() ||
+        messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
+            core::MessageTable::LoadStatus::Ok ||
+        catalogue.Load(appFolder + QStringLiteral("Chord2.crd")).status !=
+            core::ChordLoadResult::Status::Ok) {
+        return Fail(kExitUsage,
+                    QStringLiteral("data files not found in the application folder ") + appFolder);
+    }
+
+    // The score window's parts that loading goes through.
+    document::Score score;
+    document::DocumentState doc;
+    editor::EditorState state;
+    SilentPrompter prompter;
+    core::CommandStateTable commands;
+    NoDialogs dialogs;
+    WindowlessHost host;
+    editor::NoteEditor noteEditor(score, state, doc.DirtyFlag, prompter, commands);
+    editor::Accidentals accidentals(noteEditor, &catalogue);
+    QString runState;
+    bool deferReport = true;
+    editor::FileCommandsContext context;
+    context.AppFolder = appFolder;
+    context.ChordDefinitionCount = catalogue.Count();
+    context.RunState = &runState;
+    context.TimerInterval3Enabled = &deferReport;
+    editor::FileCommands files(score, doc, state, noteEditor, accidentals, messages, prompter,
+                               dialogs, commands, nullptr, host, context);
+    const QString path = QFileInfo(options.file).absoluteFilePath();
+    if (files.LoadHarmonyFile(path) || doc.CurrentFilePath != path) {
+        if (doc.DeferredLoadError != 0) {
+            files.ReportDeferredLoadError();
+        }
+        return Fail(kExitRefused,
+                    options.file + QStringLiteral(": ") + prompter.shown.join(QStringLiteral(" ")));
+    }
+
+    document::AddcolnClass(score);
+    print::view::PageInput input;
+    input.collection = score.ElementCollection;
+    input.exercise = score.Exercise;
+    input.keyNameLanguage = document::SettingsRecord{}.KeyNameLanguage;
+    input.keyName = print::view::KeyNameOfScore(input.exercise, input.keyNameLanguage);
+    input.musicFamily = editor::view::LoadMusicFont(appFolder + QStringLiteral("bravura.otf"));
+    if (input.musicFamily.isEmpty()) {
+        return Fail(kExitUsage, QStringLiteral("the music font bravura.otf is missing"));
+    }
+    return WriteFormat(format, options, input);
+}
+
+int ExportMain(int argc, char** argv) {
+    // Drawing needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(2);
+    ExportOptions options;
+    bool bad = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("-o") && i + 1 < args.size() && options.output.isEmpty()) {
+            options.output = args[++i];
+        } else if (args[i] == QStringLiteral("--trim")) {
+            options.trim = true;
+        } else if (!args[i].startsWith(u'-') && options.file.isEmpty()) {
+            options.file = args[i];
+        } else {
+            bad = true;
+        }
+    }
+    if (bad || options.file.isEmpty() || options.output.isEmpty()) {
+        std::fputs(ExportUsage().toUtf8().constData(), stderr);
+        return kExitUsage;
+    }
+    const CommandOutput output =
+        RunExport(options, ResolveAppFolder(QCoreApplication::applicationDirPath()));
+    std::fwrite(output.out.constData(), 1, static_cast<size_t>(output.out.size()), stdout);
+    std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);
+    return output.status;
+}
+
+}  // namespace quillane::cli
