@@ -62,8 +62,9 @@ const core::ChordCatalogue& Catalogue() {
 }
 
 // A 4/4 exercise of the longest score the staves lay out, with note records on every beat
-// (four voices, then again and again) until the file reaches `size` bytes.
-QByteArray LargeHarmonyFile(qsizetype size) {
+// (four voices, then again and again) until the file reaches `size` bytes or holds `notes`
+// notes.
+QByteArray LargeHarmonyFile(qsizetype size, qsizetype notes = -1) {
     document::HarmonyFile file;
     document::ExerciseRecord& x = file.Exercise;
     x.MeasureCount = 163;
@@ -86,7 +87,7 @@ QByteArray LargeHarmonyFile(qsizetype size) {
     document::EncodeHarmonyFile(file, &one);
     const qsizetype record = one.size() - header;
     const int pitches[4] = {48, 55, 64, 72};
-    for (qsizetype n = 0; header + (n + 1) * record <= size; ++n) {
+    for (qsizetype n = 0; header + (n + 1) * record <= size && n != notes; ++n) {
         note.AbsTime = static_cast<int16_t>(1 + (n / 4) % x.SlotCount());
         note.StdNoteNum = static_cast<int16_t>(pitches[n % 4]);
         note.AbsNoteNum = static_cast<int16_t>(n % 4 < 2 ? 4 : 20);
@@ -97,7 +98,10 @@ QByteArray LargeHarmonyFile(qsizetype size) {
     return bytes;
 }
 
-constexpr qsizetype kTenMegabytes = 10 * 1024 * 1024;
+const qsizetype kTenMegabytes = qEnvironmentVariableIntValue("QUILLANE_BENCH_MB") > 0
+                                    ? qEnvironmentVariableIntValue("QUILLANE_BENCH_MB") * 1024 *
+                                          1024
+                                    : 10 * 1024 * 1024;
 
 void BM_DecodeTenMegabytes(benchmark::State& state) {
     const QByteArray bytes = LargeHarmonyFile(kTenMegabytes);
@@ -135,10 +139,9 @@ public:
     }
 };
 
-void BM_LoadCommandTenMegabytes(benchmark::State& state) {
+void LoadCommand(benchmark::State& state, const QByteArray& bytes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.hm"));
-    const QByteArray bytes = LargeHarmonyFile(kTenMegabytes);
     {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
@@ -183,6 +186,19 @@ void BM_LoadCommandTenMegabytes(benchmark::State& state) {
     state.counters["refused"] = refused;
     state.counters["notes"] = notes;
 }
+// A file of 10 MB: refused once its notes exceed what the score can hold.
+void BM_LoadCommandTenMegabytes(benchmark::State& state) {
+    LoadCommand(state, LargeHarmonyFile(kTenMegabytes));
+}
 BENCHMARK(BM_LoadCommandTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest file loading accepts: the longest score with every note it may hold.
+void BM_LoadCommandLargestAccepted(benchmark::State& state) {
+    const document::ExerciseRecord x =
+        document::DecodeHarmonyFile(LargeHarmonyFile(0)).file.Exercise;
+    LoadCommand(state,
+                LargeHarmonyFile(kTenMegabytes, (x.SlotCount() + 2) * document::kMaxNotesPerSlot));
+}
+BENCHMARK(BM_LoadCommandLargestAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -361,6 +362,15 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
         return fail(Status::BadValue, QStringLiteral("課題レコード: ") + bad);
     }
 
+    // The most elements of each kind a score of this length can hold: four voices on the main
+    // and on the answer canvas in every slot (with room to spare for the slots before the first
+    // and after the last beat), one chord box per slot and canvas, and an accidental and a dot
+    // per note. More records than that are refused as soon as they are met, before they are
+    // stored or placed: placing is linear in the notes already placed.
+    const qsizetype slotCount = result.file.Exercise.SlotCount() + 2;
+    const std::array<qsizetype, 3> limits = {slotCount * kMaxNotesPerSlot,
+                                             slotCount * 2 * kMaxNotesPerSlot, slotCount * 2};
+    std::array<qsizetype, 3> counts = {0, 0, 0};
     int number = 0;
     while (r.Remaining() >= 2) {
         ++number;
@@ -371,6 +381,13 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
         }
         if (QString bad = CheckElement(e, result.file.Exercise, number); !bad.isEmpty()) {
             return fail(Status::BadValue, bad);
+        }
+        const auto kind = static_cast<size_t>(e.LabelType);
+        if (++counts[kind] > limits[kind]) {
+            return fail(Status::BadValue,
+                        QStringLiteral("要素 %1: %2 拍の楽譜に入りきらない数の要素があります")
+                            .arg(number)
+                            .arg(result.file.Exercise.SlotCount()));
         }
         result.file.Elements.push_back(std::move(e));
     }

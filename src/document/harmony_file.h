@@ -55,7 +55,14 @@ struct HarmonyWriteResult {
 // outside -7..7, beats per measure below 1, a beat unit other than 1, 2, 4, 8, a kind other
 // than note, score symbol or chord box, a note or chord box placed far outside the canvas,
 // and note or chord-box tags that are not a marker letter followed by a value or chord code.
+// Also refuses more element records than the score's length can hold (kMaxNotesPerSlot notes
+// per time slot, twice that many score symbols, two chord boxes per slot), as soon as the
+// first record too many is read.
 HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes);
+
+// Note records a harmony file may hold per time slot: four voices on the main canvas and four
+// on the answer canvas.
+inline constexpr int kMaxNotesPerSlot = 8;
 
 // The largest harmony file read. The longest score the staves can lay out, with every voice
 // written on both canvases, takes well under a megabyte; a larger file is refused from its
