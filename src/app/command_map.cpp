@@ -36,6 +36,8 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Item("mnuFileOpen", "mnuFile", QStringLiteral("開く(&O)"), "Ctrl+O"),
         Item("mnuFileSave", "mnuFile", QStringLiteral("保存(&S)"), "Ctrl+S"),
         Item("mnuFileSaveAs", "mnuFile", QStringLiteral("名前を付けて保存(&A)...")),
+        Item("mnuFileExportMusicXml", "mnuFile", QStringLiteral("MusicXMLに書き出す")),
+        Item("mnuFileExportMidi", "mnuFile", QStringLiteral("MIDIファイルに書き出す")),
         Bar("mnuFileBar3", "mnuFile"),
         Item("mnuFileExercises", "mnuFile", QStringLiteral("Create Exercises(&E)..."), "Ctrl+E"),
         Item("mnuFileModify", "mnuFile", QStringLiteral("Modify Exercises(&M)..."), "Ctrl+M"),
@@ -57,7 +59,9 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Item("mnuFileExit", "mnuFile", QStringLiteral("終了(&X)")),
 
         Menu("mnuEdit", "", QStringLiteral("編集(&E)")),
-        Item("mnuEditUndo", "mnuEdit", QStringLiteral("Un Do(&U)")),
+        Item("mnuEditUndo", "mnuEdit", QStringLiteral("元に戻す(&U)"), "Ctrl+Z"),
+        Item("mnuEditRedo", "mnuEdit", QStringLiteral("やり直し(&R)"), "Ctrl+Shift+Z; Ctrl+Y"),
+        Bar("mnuEditBar0", "mnuEdit"),
         Item("mnuEditSharp", "mnuEdit", QStringLiteral("半音上げる(&S)..."), "Ctrl+F11"),
         Item("mnuEditFlat", "mnuEdit", QStringLiteral("半音下げる(&F)..."), "Ctrl+F12"),
         Bar("mnuEditBar1", "mnuEdit"),
@@ -182,7 +186,8 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
     for (const char* name :
          {"mnuViewChordSelect", "mnuHelpHint", "mnuFileSave", "mnuFileSaveAs", "mnuFileDetails",
           "mnuFileExercises", "mnuFileRobot", "mnuFileCorrect", "mnuFileBmp", "mnuFilePrintMain",
-          "mnuEditDelete", "mnuEditFlat", "mnuEditReverse", "mnuEditSharp", "mnuEditUndo"}) {
+          "mnuEditDelete", "mnuEditFlat", "mnuEditReverse", "mnuEditSharp", "mnuEditUndo",
+          "mnuEditRedo", "mnuFileExportMusicXml", "mnuFileExportMidi"}) {
         commands.SetEnabled(QString::fromLatin1(name), false);
     }
     // The toolbar buttons that run the selection commands look as their menu items do
@@ -191,9 +196,8 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
         commands.SetEnabled(core::CommandStateTable::ToolButton(QString::fromLatin1(key)), false);
     }
     // The note-choice items show only with free note choice; the play menu only in the
-    // play mode; the undo item has no function.
-    for (const char* name :
-         {"mnuSelectDot", "mnuSelectChoice", "mnuSelectBar2", "mnuPlay", "mnuEditUndo"}) {
+    // play mode.
+    for (const char* name : {"mnuSelectDot", "mnuSelectChoice", "mnuSelectBar2", "mnuPlay"}) {
         commands.SetVisible(QString::fromLatin1(name), false);
     }
     // The authoring commands stay hidden until the author toggle shows them; the toggle

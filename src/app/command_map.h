@@ -17,7 +17,8 @@ struct MenuEntry {
     QString name;      // "mnuFileSave"
     QString parent;    // "mnuFile"
     QString caption;   // with the "&" accelerator marker
-    QString shortcut;  // QKeySequence text ("Ctrl+S", "F9", "Del"), "" for none
+    QString shortcut;  // QKeySequence text ("Ctrl+S", "F9", "Del"; several joined by "; "), ""
+                       // for none
     bool checkable = false;
 };
 

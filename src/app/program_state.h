@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
@@ -30,6 +31,9 @@ struct ShellState {
     bool SettingsFileExisted = false;
     QString CommandLinePath;  // the harmony file named on the command line, "" for none
     bool AuthorMode = false;  // started with --author: the author toggle is reachable
+    // --midi-port NAME as given on the command line, for the MIDI output's start-up to pick
+    // the sequencer port; nullopt when the option was not given.
+    std::optional<QString> MidiPortName;
     // The deferred load-error report (TimerInterval3) is armed; while it is, harmony-file
     // loading leaves its error for the timer instead of showing it.
     bool TimerInterval3Enabled = false;
@@ -57,6 +61,10 @@ struct FeatureHooks {
     // Entering the play mode: the pointer becomes the arrow, the side panel closes, the
     // whole selection is cleared and the play position returns to the start.
     std::function<void()> EnterPlayback;
+    // A score was opened or built anew (the edit history starts again from it), and the
+    // score was saved (the edit history marks it as the saved state).
+    std::function<void()> ScoreReplaced;
+    std::function<void()> ScoreSaved;
 };
 
 // Everything that lives for the whole run, grouped by owner. Created once by the program's

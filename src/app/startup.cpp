@@ -12,9 +12,11 @@ QString MissingMessageFileText() {
 
 QString ResolveAppFolder(const QString& executableFolder) {
     const QDir exe(executableFolder);
-    // A build tree puts the executable in <build>/src/app and the data in <build>/data.
-    const QString candidates[] = {exe.absoluteFilePath(QStringLiteral("../../data")),
-                                  exe.absoluteFilePath(QStringLiteral("../share/quillane"))};
+    // Installed: <prefix>/bin and <prefix>/share/quillane. A build tree puts the executable
+    // in <build>/src/app and the data in <build>/data. The installed layout is tried first:
+    // for /usr/bin, "../../data" would be a folder outside the installation (/data).
+    const QString candidates[] = {exe.absoluteFilePath(QStringLiteral("../share/quillane")),
+                                  exe.absoluteFilePath(QStringLiteral("../../data"))};
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isDir()) {
             return QDir::cleanPath(candidate) + QLatin1Char('/');

@@ -8,8 +8,8 @@ namespace quillane::document {
 // Score).
 struct DocumentState {
     QString CurrentFilePath;  // the harmony file shown; "" for none
-    QString LastSaveFolder;   // the path last chosen in a save dialog
-    QString LastOpenPath;     // the path last chosen in the open dialog
+    QString LastSaveFolder;   // the path of the last save that wrote its file
+    QString LastOpenPath;     // the path of the last file the open dialog loaded
     bool DirtyFlag = false;   // the score changed since it was loaded or saved
     // A load failure left for the deferred report: 0 none, 1 bad signature, 2 old file
     // version, 3 chord catalogue too small, 4 file not found, any other value the number of

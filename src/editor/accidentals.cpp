@@ -301,7 +301,7 @@ bool Accidentals::SpellStoredPitch(int note, int pitch) {
     return false;
 }
 
-int Accidentals::PlaceStoredElements() {
+int Accidentals::PlaceStoredElements(std::vector<std::pair<int, int>>* unspelled) {
     document::Score& score = m_editor.GetScore();
     std::vector<std::pair<int, int>> placed;  // note index, stored pitch
     for (const Element& stored : score.ElementCollection) {
@@ -357,6 +357,9 @@ int Accidentals::PlaceStoredElements() {
     int wrong = 0;
     for (int pass = 0; pass < 3; ++pass) {
         wrong = 0;
+        if (unspelled) {
+            unspelled->clear();
+        }
         bool changed = false;
         for (const auto& [index, pitch] : placed) {
             if (!score.Notes.Exists(index) || document::PitchOfNote(score, index) == pitch) {
@@ -365,6 +368,9 @@ int Accidentals::PlaceStoredElements() {
             changed = true;
             if (!SpellStoredPitch(index, pitch)) {
                 ++wrong;
+                if (unspelled) {
+                    unspelled->emplace_back(index, pitch);
+                }
             }
         }
         if (!changed) {

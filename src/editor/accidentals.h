@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "core/chord_catalogue.h"
 #include "editor/note_editor.h"
@@ -37,8 +39,9 @@ public:
     // in their slot; score symbols are rebuilt, never read back. Afterwards every note whose
     // pitch reads differently from its stored number gets the sign that spells the stored
     // pitch at its stored position. Returns how many notes still read differently (0 when
-    // every stored pitch could be spelled).
-    int PlaceStoredElements();
+    // every stored pitch could be spelled); unspelled, when given, receives each such note's
+    // index and stored pitch.
+    int PlaceStoredElements(std::vector<std::pair<int, int>>* unspelled = nullptr);
 
 private:
     int CreateAccidental(int note, int canvas, const QString& glyph);

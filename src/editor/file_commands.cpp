@@ -7,6 +7,7 @@
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/staff_layout.h"
+#include "editor/unreadable_notes.h"
 
 namespace quillane::editor {
 
@@ -124,7 +125,6 @@ bool FileCommands::FileSave(int mode) {
     const QString previousPath = m_doc.CurrentFilePath;
     const int16_t previousCount = m_score.Exercise.SaveCount;
     m_doc.CurrentFilePath = path;
-    m_doc.LastSaveFolder = path;
     m_host.SetFrameCaption(QStringLiteral("Quillane[") + path + QStringLiteral("]"));
     if (!exercise) {
         ++m_score.Exercise.SaveCount;
@@ -150,7 +150,13 @@ bool FileCommands::FileSave(int mode) {
         }
         return false;
     }
+    // Only a folder that took the file is offered again: the next dialog must not start in
+    // a folder where writing failed (a system folder full of kernel files, say).
+    m_doc.LastSaveFolder = path;
     m_doc.DirtyFlag = false;
+    if (Saved) {
+        Saved();
+    }
     return true;
 }
 
@@ -247,6 +253,15 @@ bool FileCommands::LoadHarmonyFile(const QString& path) {
     if (definitions / 2.0 < read.file.Exercise.ValidChordCount) {
         return ReportLoadFailure(3, path, QString());
     }
+    // A note stored where the staff cannot read its pitch (above A5, say) would be shown,
+    // played, corrected and saved as another pitch: such a file is damaged.
+    const std::vector<UnreadableNote> unreadable = FindUnreadableNotes(read.file);
+    if (!unreadable.empty()) {
+        return ReportLoadFailure(
+            kBadFileFormatError, path,
+            m_messages.Text(58) + QStringLiteral("\n") + path + QStringLiteral(": ") +
+                DescribeUnreadableNote(unreadable.front(), read.file.Exercise.KeySignature));
+    }
 
     const document::HeaderRecord previousHeader = m_score.Header;
     const document::ExerciseRecord previousExercise = m_score.Exercise;
@@ -329,6 +344,9 @@ void FileCommands::ApplyLoadedFile(const QString& path) {
         m_host.FocusMainCanvas();
     }
     m_editor.NotifyChanged();
+    if (Loaded) {
+        Loaded();
+    }
 }
 
 void FileCommands::UpdateAddress(QString& settingsAddress, const QString& exerciseAddress) {
@@ -419,8 +437,11 @@ void FileCommands::OpenCommand() {
         return;
     }
     if (QFileInfo::exists(*chosen)) {
-        m_doc.LastOpenPath = *chosen;
+        // The next open dialog starts where a file could be opened, not where one was refused.
         LoadHarmonyFile(*chosen);
+        if (m_doc.CurrentFilePath == *chosen) {
+            m_doc.LastOpenPath = *chosen;
+        }
     } else {
         m_prompter.Show(m_messages.Text(57) + *chosen, IPrompter::Icon::Warning);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
@@ -88,6 +89,10 @@ public:
     bool SaveCheck();
     // The open command: save question, open dialog, load.
     void OpenCommand();
+
+    // Called after a harmony file was shown and after the score was written; optional.
+    std::function<void()> Loaded;
+    std::function<void()> Saved;
 
     // "Quillane" (+ " Creator Version" in author mode) + "[" + path + "]".
     QString FrameCaption(const QString& path, bool authorMode) const;

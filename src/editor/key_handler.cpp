@@ -17,7 +17,9 @@ using document::kColourSelected;
 namespace {
 
 // Modifiers without the keypad flag, which only says where the key sits.
-Qt::KeyboardModifiers Plain(Qt::KeyboardModifiers m) { return m & ~Qt::KeypadModifier; }
+Qt::KeyboardModifiers Plain(Qt::KeyboardModifiers m) {
+    return m & ~Qt::KeypadModifier;
+}
 
 // The dotted form of a value code: the code read as a whole number (halves to even), three
 // quarters of it as decimal text (1 -> 0.75, 2 -> 1.5, 4 -> 3, 8 -> 6).
@@ -28,12 +30,18 @@ QString DottedCode(const QString& code) {
 
 QString DigitOfKey(int key) {
     switch (key) {
-        case Qt::Key_1: return QStringLiteral("1");
-        case Qt::Key_2: return QStringLiteral("2");
-        case Qt::Key_4: return QStringLiteral("4");
-        case Qt::Key_5: return QStringLiteral("5");
-        case Qt::Key_6: return QStringLiteral("6");
-        default: return QString();
+        case Qt::Key_1:
+            return QStringLiteral("1");
+        case Qt::Key_2:
+            return QStringLiteral("2");
+        case Qt::Key_4:
+            return QStringLiteral("4");
+        case Qt::Key_5:
+            return QStringLiteral("5");
+        case Qt::Key_6:
+            return QStringLiteral("6");
+        default:
+            return QString();
     }
 }
 
@@ -51,7 +59,9 @@ void KeyHandler::KeyDown(const KeyInput& input) {
     }
 }
 
-bool KeyHandler::IsGiven(const Element& note) const { return note.Tag.startsWith(u'L'); }
+bool KeyHandler::IsGiven(const Element& note) const {
+    return note.Tag.startsWith(u'L');
+}
 
 void KeyHandler::HandleKey(const KeyInput& input) {
     m_host.CancelChordHint();
@@ -126,9 +136,12 @@ void KeyHandler::HandleKey(const KeyInput& input) {
         case Qt::Key_F7:
         case Qt::Key_F8:
             if (play) {
-                if (input.key == Qt::Key_F5) m_host.RunCommand(QStringLiteral("mnuPlayPlay"));
-                if (input.key == Qt::Key_F6) m_host.RunCommand(QStringLiteral("mnuPlayStop"));
-                if (input.key == Qt::Key_F7) m_host.RunCommand(QStringLiteral("mnuPlayHead"));
+                if (input.key == Qt::Key_F5)
+                    m_host.RunCommand(QStringLiteral("mnuPlayPlay"));
+                if (input.key == Qt::Key_F6)
+                    m_host.RunCommand(QStringLiteral("mnuPlayStop"));
+                if (input.key == Qt::Key_F7)
+                    m_host.RunCommand(QStringLiteral("mnuPlayHead"));
             } else if (freeChoice) {
                 const int values[] = {1, 2, 4, 8};
                 m_host.ChooseNoteValueByKey(values[input.key - Qt::Key_F5]);
@@ -198,6 +211,7 @@ void KeyHandler::MoveSelectedNotes(int step) {
             moving.push_back(i);
         }
     }
+    bool keyboardNoteMoved = false;
     for (int i : moving) {
         const Element* n = score.Notes.Find(i);
         if (!n) {
@@ -205,10 +219,19 @@ void KeyHandler::MoveSelectedNotes(int step) {
         }
         const int slot = m_editor.SlotOf(*n);
         const int raw = document::RawStepOfY(n->CentreY());
-        m_editor.LiftNote(i, state.ActiveCanvas);
-        m_editor.DropNote(i, slot, raw + step, false);
+        if (i == state.KeyboardNote) {
+            // The note being entered is settled even in place (its dot, its ledger lines).
+            m_editor.LiftNote(i, state.ActiveCanvas);
+            m_editor.DropNote(i, slot, raw + step, false);
+            keyboardNoteMoved = true;
+        } else {
+            // A written note that stays on its step (Space, Up at A5, a refused step) keeps
+            // its signs; EndMove marks the score changed when it moved.
+            m_editor.BeginMove(i, state.ActiveCanvas);
+            m_editor.EndMove(i, slot, raw + step, false);
+        }
     }
-    if (!moving.empty()) {
+    if (keyboardNoteMoved) {
         m_editor.MarkModified();
     }
     m_editor.NotifyChanged();

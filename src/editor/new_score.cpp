@@ -126,7 +126,9 @@ NewScoreRefusal CheckNewScoreForm(const NewScoreForm& form, int catalogueCount) 
     if (measures * beats > kMaxTimeSlots) {
         return NewScoreRefusal::TooManySlots;
     }
-    if (measures < 0 || beats < 1 || measures > kMaxTimeSlots || beats > kMaxTimeSlots) {
+    // A score needs at least one measure: without one it has no clefs, no metre and no
+    // chord boxes to write in.
+    if (measures < 1 || beats < 1 || measures > kMaxTimeSlots || beats > kMaxTimeSlots) {
         return NewScoreRefusal::NotANumber;
     }
     if (catalogueCount < chords) {

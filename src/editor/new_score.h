@@ -62,8 +62,8 @@ QString MessageOf(NewScoreRefusal refusal);
 
 // Checks the form for OK. catalogueCount is the number of chord definitions loaded.
 // TooManySlots when measures x beats exceeds 320 (computed without overflow, for any size of
-// entry); NotANumber when a box does not hold a number, the measure count is negative or the
-// beats per measure are below 1 (a metre without beats has no time slots to divide by);
+// entry); NotANumber when a box does not hold a number, the measure count or the beats per
+// measure are below 1 (a score without measures or a metre without beats has no time slots);
 // TooManyChords when the catalogue holds fewer definitions than the valid chord count.
 NewScoreRefusal CheckNewScoreForm(const NewScoreForm& form, int catalogueCount);
 

@@ -197,6 +197,68 @@ void NoteEditor::LiftNote(int note, int canvas) {
     NotifyChanged();
 }
 
+void NoteEditor::BeginMove(int note, int canvas) {
+    const Element* n = Note(note);
+    if (!n) {
+        m_moveStart.reset();
+        return;
+    }
+    MoveStart start;
+    start.note = note;
+    start.slot = SlotOf(*n);
+    start.rawStep = document::RawStepOfY(n->CentreY());
+    start.pressX = m_state.PointerX;
+    start.pressY = m_state.PointerY;
+    start.notes = m_score.Notes;
+    start.symbols = m_score.Symbols;
+    start.displacedPartner = m_state.DisplacedPartner;
+    start.savedLeft = m_state.SavedLeft;
+    start.savedTop = m_state.SavedTop;
+    start.savedAttachments = m_state.SavedAttachments;
+    start.dirty = m_dirty;
+    m_moveStart = std::move(start);
+    LiftNote(note, canvas);
+}
+
+void NoteEditor::PutBackMoveStart(const MoveStart& start) {
+    m_score.Notes = start.notes;
+    m_score.Symbols = start.symbols;
+    m_state.DisplacedPartner = start.displacedPartner;
+    m_state.SavedLeft = start.savedLeft;
+    m_state.SavedTop = start.savedTop;
+    m_state.SavedAttachments = start.savedAttachments;
+    m_dirty = start.dirty;
+}
+
+int NoteEditor::EndMove(int note, int slot, int rawStep, bool deleteOnFailure) {
+    if (!m_moveStart || m_moveStart->note != note) {
+        m_moveStart.reset();
+        const int code = DropNote(note, slot, rawStep, deleteOnFailure);
+        m_dirty = true;
+        return code;
+    }
+    const MoveStart start = std::move(*m_moveStart);
+    m_moveStart.reset();
+    // The pitch of a note follows from its step and the signs in force, and a lift takes its
+    // signs (and those it governed later in the measure) away: a move back to where it stood
+    // must not change the pitch the student wrote.
+    if (slot == start.slot && std::min(rawStep, 32) == start.rawStep) {
+        PutBackMoveStart(start);
+        ShowNoteStatus(note);
+        NotifyChanged();
+        return kSettled;
+    }
+    const int code = DropNote(note, slot, rawStep, deleteOnFailure);
+    const bool accepted = code <= 0 || (note == m_state.KeyboardNote && code == kCrowded);
+    if (!accepted && Note(note)) {
+        PutBackMoveStart(start);  // returned to its place: with its signs
+        NotifyChanged();
+    } else {
+        m_dirty = true;
+    }
+    return code;
+}
+
 int NoteEditor::DropNote(int note, int slot, int rawStep, bool deleteOnFailure) {
     Element* n = Note(note);
     if (!n) {
@@ -627,10 +689,10 @@ void NoteEditor::PressOnNote(int note, const MouseInput& in) {
         n = Note(note);
         n->ForeColor = kColourSelected;
         if ((in.shift && !in.ctrl) || m_state.Mode == 1) {
-            LiftNote(note, document::kMainCanvas);
+            // The score counts as changed once the drop moves the note (EndMove).
+            BeginMove(note, document::kMainCanvas);
             m_state.MovingNote = note;
             m_state.DragInProgress = true;
-            m_dirty = true;
         }
         NotifyChanged();
         return;
@@ -694,8 +756,15 @@ void NoteEditor::ReleaseOnNote(int note, const MouseInput& in) {
     int released = note;
     if (in.leftButton && (m_state.Mode == 1 || m_state.Mode == 2) && m_state.DragInProgress) {
         released = m_state.MovingNote;
-        DropNote(m_state.MovingNote, document::TimeSlotOfX(in.x), document::RawStepOfY(in.y),
-                 !in.shift && m_state.Mode == 2);
+        int slot = document::TimeSlotOfX(in.x);
+        int raw = document::RawStepOfY(in.y);
+        if (m_moveStart && m_moveStart->note == released && in.x == m_moveStart->pressX &&
+            in.y == m_moveStart->pressY) {
+            // A click: wherever on the head it was pressed, the note stays on its step.
+            slot = m_moveStart->slot;
+            raw = m_moveStart->rawStep;
+        }
+        EndMove(released, slot, raw, !in.shift && m_state.Mode == 2);
     }
     m_state.DragInProgress = false;
     if (const Element* n = Note(released)) {
@@ -712,6 +781,7 @@ void NoteEditor::ReleaseOnCanvas(const MouseInput& in) {
         m_state.DragInProgress) {
         DropNote(m_state.MovingNote, document::TimeSlotOfX(in.x), document::RawStepOfY(in.y), true);
     }
+    m_moveStart.reset();
     m_state.DragInProgress = false;
     SyncSelection();
 }

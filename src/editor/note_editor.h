@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "core/command_state.h"
 #include "core/prompter.h"
@@ -68,6 +70,14 @@ public:
     // note is deleted with a beep (deleteOnFailure) or a moved note returns to its place.
     // Returns the SettleNote code.
     int DropNote(int note, int slot, int rawStep, bool deleteOnFailure);
+    // A user's move of a placed note: BeginMove lifts it (LiftNote) and keeps the score as it
+    // was; EndMove drops it at slot and raw step r (DropNote). A move that ends on the step
+    // and in the slot it started from, or that the checks refuse so that the note returns,
+    // leaves everything as it was before the lift: the note's place, its own signs, the signs
+    // of later notes in its measure and the changed flag. Any other drop marks the score
+    // changed. Returns the SettleNote code (0 for a move back to the start).
+    void BeginMove(int note, int canvas);
+    int EndMove(int note, int slot, int rawStep, bool deleteOnFailure);
     // Checks a placed note (codes above) and, when accepted, adds its dot, resolves a second
     // or unison with its neighbour and brings a displaced partner back to its slot.
     int SettleNote(int note, int canvas);
@@ -132,6 +142,23 @@ public:
 private:
     document::Element* Note(int index) { return m_score.Notes.Find(index); }
     const document::Element* Note(int index) const { return m_score.Notes.Find(index); }
+    // The score and the lift state as they were when a move began.
+    struct MoveStart {
+        int note = 0;
+        int slot = 0;
+        int rawStep = 0;
+        float pressX = 0;  // pointer position of the press, for a mouse move
+        float pressY = 0;
+        document::ElementList notes;
+        document::ElementList symbols;
+        int displacedPartner = 0;
+        float savedLeft = 0;
+        float savedTop = 0;
+        std::vector<document::Element> savedAttachments;
+        bool dirty = false;
+    };
+    void PutBackMoveStart(const MoveStart& start);
+
     int SettleNoteDepth(int note, int canvas, int depth);
     void ReturnPartnerToSlot(int canvas, int depth);
     void SetPanel(int panel, const QString& text);
@@ -142,6 +169,7 @@ private:
     core::IPrompter& m_prompter;
     core::CommandStateTable& m_commands;
     IStatusBar* m_statusBar;
+    std::optional<MoveStart> m_moveStart;
 };
 
 // Whether a note's value code is dotted: code x 100, rounded, divisible by 75.

@@ -97,6 +97,12 @@ std::optional<StaffLayout> DrawStaves(Score& score, const DrawStavesInput& input
     const int staffLength = static_cast<int>(length);
 
     score.UnloadScoreElements();
+    if (statusBar != nullptr) {
+        // The notes and the place the note panels named are gone with the old elements.
+        for (int panel = 2; panel <= 5; ++panel) {
+            statusBar->SetPanel(StatusPanel(panel), QString());
+        }
+    }
 
     StaffLayout layout;
     layout.measures = measures;

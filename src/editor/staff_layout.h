@@ -84,8 +84,9 @@ struct DrawStavesInput {
 // Lays out the three canvases for the score's measure count, metre and key: removes every
 // element of the score (UnloadScoreElements), creates the staff furniture of each canvas as
 // score symbols tagged "fix" (clefs "$" and "?", the key signature, and on canvases 0 and 1
-// the four time-signature digits), rebuilds the key tables (score.Keys), sets the status
-// panel "Key" when the score has measures, and returns the geometry to draw. The scroll bar
+// the four time-signature digits), rebuilds the key tables (score.Keys), clears the status
+// panels 2 to 5 (note names and places), sets the status panel "Key" when the score has
+// measures, and returns the geometry to draw. The scroll bar
 // returns to value 0.
 // Fails when the layout leaves the 16-bit pixel range (a staff longer than the widest
 // canvas): the score is left untouched, the overflow is reported through prompter (when

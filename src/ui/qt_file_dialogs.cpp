@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "ui/name_only_icon_provider.h"
+
 namespace quillane::ui {
 
 QString QtFileDialogs::QtFilter(const QString& filter) {
@@ -36,16 +38,25 @@ QString QtFileDialogs::StartPath(const QString& folder, const QString& fileName)
     return dir.isEmpty() ? fileName : QDir(dir).filePath(fileName);
 }
 
+namespace {
+
+// What both dialogs share: listing a folder never opens a file in it (a kernel or device file
+// could block the read, and the whole program with it).
+void ListByNameOnly(QFileDialog& dialog, QFileIconProvider& icons) {
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
+}
+
+}  // namespace
+
 std::optional<QString> QtFileDialogs::SaveFileName(const document::FileDialogRequest& request) {
-    QFileDialog::Options options;
-    if (!request.OverwritePrompt) {
-        options |= QFileDialog::DontConfirmOverwrite;
-    }
+    NameOnlyIconProvider icons;  // outlives the dialog, which lists through it
     QFileDialog dialog(m_parent, request.Title, StartPath(request.Folder, request.FileName),
                        QtFilter(request.Filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOptions(options);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
+    ListByNameOnly(dialog, icons);
     // A name typed without an extension gets the filter's one ("T01" is saved as "T01.hm").
     dialog.setDefaultSuffix(DefaultSuffix(request.Filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -71,10 +82,16 @@ QString QtFileDialogs::DefaultSuffix(const QString& filter) {
 }
 
 std::optional<QString> QtFileDialogs::OpenFileName(const document::FileDialogRequest& request) {
-    QString selected;
-    const QString path = QFileDialog::getOpenFileName(m_parent, request.Title,
-                                                      StartPath(request.Folder, request.FileName),
-                                                      QtFilter(request.Filter), &selected);
+    NameOnlyIconProvider icons;
+    QFileDialog dialog(m_parent, request.Title, StartPath(request.Folder, request.FileName),
+                       QtFilter(request.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    ListByNameOnly(dialog, icons);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) {
         return std::nullopt;
     }

@@ -180,6 +180,12 @@ TEST(AppFolder, ResolvesTheBuildTreeAndTheInstalledLayout) {
     EXPECT_EQ(ResolveAppFolder(dir.filePath("build/src/app")), dir.filePath("build/data") + '/');
     EXPECT_EQ(ResolveAppFolder(dir.filePath("usr/bin")), dir.filePath("usr/share/quillane") + '/');
     EXPECT_EQ(ResolveAppFolder(dir.filePath("lonely/bin")), "");
+    // A "data" folder next to the prefix (/data beside /usr) is not the installed data folder.
+    ASSERT_TRUE(dir.mkpath("root/data"));
+    ASSERT_TRUE(dir.mkpath("root/usr/bin"));
+    ASSERT_TRUE(dir.mkpath("root/usr/share/quillane"));
+    EXPECT_EQ(ResolveAppFolder(dir.filePath("root/usr/bin")),
+              dir.filePath("root/usr/share/quillane") + '/');
 }
 
 }  // namespace

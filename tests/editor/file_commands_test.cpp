@@ -252,13 +252,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenCase{"bad_signature.hm", 58}, BrokenCase{"old_version.hm", 59},
                       BrokenCase{"too_many_chords.hm", 116}, BrokenCase{"truncated_element.hm", 58},
                       BrokenCase{"string_past_end.hm", 58}, BrokenCase{"absurd_key.hm", 58},
-                      BrokenCase{"zero_beats.hm", 58}, BrokenCase{"bad_tag.hm", 58}));
+                      BrokenCase{"zero_beats.hm", 58}, BrokenCase{"bad_tag.hm", 58},
+                      BrokenCase{"above_the_staff.hm", 58}));
 
 TEST_F(FileCommandsTest, DamagedFileNamesTheProblem) {
     files.LoadHarmonyFile(Data("absurd_key.hm"));
     ASSERT_EQ(prompter.boxes.size(), 1U);
     EXPECT_TRUE(prompter.boxes[0].text.contains(QStringLiteral("調号")));
     EXPECT_TRUE(prompter.boxes[0].text.contains(QStringLiteral("absurd_key.hm")));
+
+    // F major: a soprano C6 stored two ledger lines above the treble staff, which the
+    // staff reads as A5.
+    files.LoadHarmonyFile(Data("above_the_staff.hm"));
+    ASSERT_EQ(prompter.boxes.size(), 2U);
+    EXPECT_TRUE(prompter.boxes[1].text.endsWith(
+        QStringLiteral("above_the_staff.hm: 小節 1、拍 1 の音は C6 (84) と記録されていますが、"
+                       "譜表上の位置では A5 (81) と読まれます。")))
+        << prompter.boxes[1].text.toStdString();
 }
 
 TEST_F(FileCommandsTest, OldVersionAnswers) {
@@ -335,6 +345,12 @@ TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_EQ(doc.CurrentFilePath, Path("keep.hm"));
     EXPECT_EQ(score.Exercise.SaveCount, 1);
     EXPECT_EQ(Bytes(Path("keep.hm")), old);
+    // The next dialog starts where the last save succeeded, not in the failing folder.
+    EXPECT_EQ(doc.LastSaveFolder, Path("keep.hm"));
+    dialogs.answers = {std::nullopt};
+    EXPECT_FALSE(files.SaveAsCommand());
+    EXPECT_EQ(dialogs.requests.back().Folder, Path("keep.hm"));
+    prompter.boxes.clear();
 
     // A text outside code page 932 refuses the save; the file shown is untouched.
     score.Exercise.ExerciseText = QStringLiteral("♮");
@@ -405,7 +421,15 @@ TEST_F(FileCommandsTest, OpenCommand) {
     EXPECT_EQ(dialogs.requests.back().Folder, Path("open.hm"));
     EXPECT_EQ(prompter.boxes.back().text, messages.Text(57) + Path("nothing.hm"));
 
+    // A refused file is not remembered: the next dialog starts where the last file opened.
+    QDir().mkdir(Path("elsewhere"));
+    ASSERT_TRUE(QFile::copy(Data("bad_signature.hm"), Path("elsewhere/bad.hm")));
+    dialogs.answers = {Path("elsewhere/bad.hm"), std::nullopt};
+    files.OpenCommand();
+    EXPECT_EQ(prompter.boxes.back().text, messages.Text(58));
+    EXPECT_EQ(doc.LastOpenPath, Path("open.hm"));
     files.OpenCommand();  // cancelled
+    EXPECT_EQ(dialogs.requests.back().Folder, Path("open.hm"));
     EXPECT_FALSE(doc.DialogAccepted);
 }
 

@@ -136,6 +136,28 @@ TEST_F(KeyHandlerTest, UpAndDownMoveSelectedNotesAcrossTheStaves) {
     EXPECT_EQ(host.hintCancels, 5);
 }
 
+TEST_F(KeyHandlerTest, SelectedNotesThatStayOnTheirStepKeepTheirSigns) {
+    state.Mode = 1;
+    const int g = Place(1, 24, "q", "U4", true);  // G4, raised to G#4
+    accidentals.ApplyAccidental(0, g, 0);
+    const int a5 = Place(2, 32, "q", "U4", true);  // A5, raised to A#5: cannot go higher
+    accidentals.ApplyAccidental(0, a5, 0);
+    state.SelectedSlot = 1;
+    dirty = false;
+
+    Press(Qt::Key_Space);  // the edit mode settles the selected notes in place
+    EXPECT_EQ(document::PitchOfNote(score, g), 68);
+    EXPECT_EQ(document::PitchOfNote(score, a5), 82);
+    EXPECT_FALSE(dirty);
+
+    Press(Qt::Key_Up);
+    EXPECT_EQ(Raw(g), 25);
+    EXPECT_EQ(document::PitchOfNote(score, g), 69);  // A4, written without a sign
+    EXPECT_EQ(Raw(a5), 32);
+    EXPECT_EQ(document::PitchOfNote(score, a5), 82);
+    EXPECT_TRUE(dirty);
+}
+
 TEST_F(KeyHandlerTest, KeyboardNoteInBassExerciseTakesTheGivenRhythmReversed) {
     MakeExercise(true, "q", "L4");
     host.SelectChordBox(host.FindChordBox(1));
@@ -243,19 +265,44 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTableTest,
     ::testing::Values(
         KeyCase{"F5PlaysInPlayMode", 3, false, false, Qt::Key_F5, {}, {"mnuPlayPlay"}, {}, {}, 120},
-        KeyCase{"F7RewindsInPlayMode", 3, true, false, Qt::Key_F7, {}, {"mnuPlayHead"}, {}, {}, 120},
+        KeyCase{
+            "F7RewindsInPlayMode", 3, true, false, Qt::Key_F7, {}, {"mnuPlayHead"}, {}, {}, 120},
         KeyCase{"F5WithoutFreeChoiceDoesNothing", 2, false, false, Qt::Key_F5, {}, {}, {}, {}, 120},
         KeyCase{"F8ChoosesEighth", 2, true, false, Qt::Key_F8, {}, {}, {8}, {}, 120},
-        KeyCase{"PeriodTogglesDot", 1, true, false, Qt::Key_Period, {}, {"mnuSelectDot"}, {}, {},
-                120},
+        KeyCase{
+            "PeriodTogglesDot", 1, true, false, Qt::Key_Period, {}, {"mnuSelectDot"}, {}, {}, 120},
         KeyCase{"PeriodWithoutFreeChoice", 1, false, false, Qt::Key_Period, {}, {}, {}, {}, 120},
         KeyCase{"KeypadPlus", 3, false, false, Qt::Key_Plus, kPad, {}, {}, {}, 121},
-        KeyCase{"KeypadMinusShift", 3, false, false, Qt::Key_Minus, kPad | Qt::ShiftModifier, {},
-                {}, {}, 115},
-        KeyCase{"KeypadPlusCtrl", 3, false, false, Qt::Key_Plus, kPad | Qt::ControlModifier, {},
-                {}, {}, 130},
-        KeyCase{"KeypadPlusCtrlShift", 3, false, false, Qt::Key_Plus,
-                kPad | Qt::ControlModifier | Qt::ShiftModifier, {}, {}, {}, 120},
+        KeyCase{"KeypadMinusShift",
+                3,
+                false,
+                false,
+                Qt::Key_Minus,
+                kPad | Qt::ShiftModifier,
+                {},
+                {},
+                {},
+                115},
+        KeyCase{"KeypadPlusCtrl",
+                3,
+                false,
+                false,
+                Qt::Key_Plus,
+                kPad | Qt::ControlModifier,
+                {},
+                {},
+                {},
+                130},
+        KeyCase{"KeypadPlusCtrlShift",
+                3,
+                false,
+                false,
+                Qt::Key_Plus,
+                kPad | Qt::ControlModifier | Qt::ShiftModifier,
+                {},
+                {},
+                {},
+                120},
         KeyCase{"MainPlusIsNotTempo", 3, false, false, Qt::Key_Plus, {}, {}, {}, {}, 120},
         KeyCase{"PlusOutsidePlayMode", 2, false, false, Qt::Key_Plus, kPad, {}, {}, {}, 120},
         KeyCase{"DigitOpensDialog", 2, false, true, Qt::Key_5, {}, {}, {}, {"5"}, 120},

@@ -21,7 +21,9 @@ TEST(NewScoreForm, SlotLimitsAndNumberChecks) {
         {"41", "8", NewScoreRefusal::TooManySlots},  // 328 slots
         {"1000", "1000", NewScoreRefusal::TooManySlots},
         {"99999999999999999999", "99999999999999999999", NewScoreRefusal::TooManySlots},
-        {"0", "4", NewScoreRefusal::None},            // a score without time slots
+        {"0", "4", NewScoreRefusal::NotANumber},    // a score without measures
+        {"0.4", "4", NewScoreRefusal::NotANumber},  // rounds to no measure
+        {"1", "1", NewScoreRefusal::None},
         {"2", "0", NewScoreRefusal::NotANumber},      // a metre without beats
         {"-20", "-16", NewScoreRefusal::NotANumber},  // 320, but a negative count
         {"-1000", "1000", NewScoreRefusal::NotANumber},

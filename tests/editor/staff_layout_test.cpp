@@ -55,6 +55,10 @@ TEST(DrawStaves, TwoMeasuresOfFourFourInCMajor) {
     score.Keys.Rebuild(3);
     FakeStatusBar status;
     testing::FakePrompter prompter;
+    // Note names and places of the previous score.
+    for (const char* panel : {"2", "3", "4", "5"}) {
+        status.panels[QString::fromLatin1(panel)] = QStringLiteral("F");
+    }
 
     const auto layout = DrawStaves(score, {400, 300, 2}, &status, &prompter);
     ASSERT_TRUE(layout.has_value());
@@ -91,6 +95,9 @@ TEST(DrawStaves, TwoMeasuresOfFourFourInCMajor) {
     EXPECT_TRUE(layout->scrollBar.visible);
     EXPECT_EQ(layout->scrollBar.value, 0);
     EXPECT_EQ(status.panels.value(QStringLiteral("Key")), QStringLiteral("ハ長調 :"));
+    for (const char* panel : {"2", "3", "4", "5"}) {
+        EXPECT_EQ(status.panels.value(QString::fromLatin1(panel)), QString()) << panel;
+    }
     EXPECT_EQ(score.Keys.k, 0);
     EXPECT_THAT(score.Keys.KeyAlteredPitches, IsEmpty());
     EXPECT_THAT(std::vector<int16_t>(score.Keys.KeyScale.begin(), score.Keys.KeyScale.begin() + 8),

@@ -1,5 +1,6 @@
 #include "check_command.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -165,21 +166,9 @@ CommandOutput Text(int status, const QString& text) {
 
 }  // namespace
 
-QString ResolveAppFolder(const QString& executableFolder) {
-    const QDir exe(executableFolder);
-    for (const QString& candidate : {exe.absoluteFilePath(QStringLiteral("../../data")),
-                                     exe.absoluteFilePath(QStringLiteral("../share/quillane"))}) {
-        if (QFileInfo(candidate).isDir()) {
-            return QDir::cleanPath(candidate) + QLatin1Char('/');
-        }
-    }
-    return {};
-}
-
-QString UsageText() {
+QString CheckUsage() {
     return QStringLiteral(
         "Usage: quillane-cli check FILE.hm [--catalogue Chord2.crd] [--text]\n"
-        "       quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp [--trim]\n"
         "\n"
         "Loads a harmony file as Quillane does, extracts its chords and checks them.\n"
         "Prints one JSON object:\n"
@@ -296,6 +285,29 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
     report.insert(QStringLiteral("findings"), FindingsJson(score, checked.findings));
     report.insert(QStringLiteral("verdict"), VerdictJson(score, checked.verdict));
     return Json(kExitOk, report);
+}
+
+int RunCheckCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption catalogue(QStringLiteral("catalogue"), QString(),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption text(QStringLiteral("text"));
+    parser.addOption(catalogue);
+    parser.addOption(text);
+    if (!ParseArguments(parser, arguments, CheckUsage)) {
+        return kExitUsage;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        return RefuseArguments(files.isEmpty() ? QStringLiteral("no harmony file given")
+                                               : QStringLiteral("check takes one harmony file"),
+                               CheckUsage);
+    }
+    CheckOptions options;
+    options.file = files.constFirst();
+    options.catalogue = parser.value(catalogue);
+    options.text = parser.isSet(text);
+    return Emit(RunCheck(options, AppFolder()));
 }
 
 }  // namespace quillane::cli

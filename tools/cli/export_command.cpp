@@ -1,4 +1,5 @@
 #include "export_command.h"
+#include "export_score_command.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -76,6 +77,8 @@ CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
                 BitmapOf(print::LayOutPage(input.exercise, width, variant), input, options.trim));
             break;
         }
+        case ExportFormat::MusicXml:  // written from the score, not the page (RunExport)
+        case ExportFormat::Midi:
         case ExportFormat::Unknown:
             return Fail(kExitUsage, QStringLiteral("unknown output format: ") + options.output);
     }
@@ -85,15 +88,16 @@ CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
     return {};
 }
 
+}  // namespace
+
 QString ExportUsage() {
     return QStringLiteral(
-        "Usage: quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp [--trim]\n"
+        "Usage: quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp|OUT.musicxml|OUT.mid [--trim]\n"
+        "                          [--catalogue Chord2.crd]\n"
         "Writes the score's page: a PDF on A4 pages, or a 1-bit bitmap (--trim: without the\n"
-        "empty margins). Exit status: 0 written, 1 not written, 2 bad arguments or unknown\n"
+        "empty margins); or the score as MusicXML 4.0 or a Standard MIDI File. Exit status: 0 written, 1 not written, 2 bad arguments or unknown\n"
         "format, 3 the harmony file was refused.\n");
 }
-
-}  // namespace
 
 ExportFormat ExportFormatOf(const QString& outputPath) {
     const QString suffix = QFileInfo(outputPath).suffix().toLower();
@@ -102,6 +106,12 @@ ExportFormat ExportFormatOf(const QString& outputPath) {
     }
     if (suffix == QStringLiteral("bmp")) {
         return ExportFormat::Bmp;
+    }
+    if (suffix == QStringLiteral("musicxml") || suffix == QStringLiteral("xml")) {
+        return ExportFormat::MusicXml;
+    }
+    if (suffix == QStringLiteral("mid") || suffix == QStringLiteral("midi")) {
+        return ExportFormat::Midi;
     }
     return ExportFormat::Unknown;
 }
@@ -113,6 +123,13 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
     }
     if (options.trim && format != ExportFormat::Bmp) {
         return Fail(kExitUsage, QStringLiteral("--trim applies to bitmaps only"));
+    }
+    if (format == ExportFormat::MusicXml || format == ExportFormat::Midi) {
+        ExportScoreOptions scoreOptions;
+        scoreOptions.file = options.file;
+        scoreOptions.output = options.output;
+        scoreOptions.catalogue = options.catalogue;
+        return RunExportScore(scoreOptions, appFolder);
     }
     core::MessageTable messages;
     core::ChordCatalogue catalogue;
@@ -166,35 +183,26 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
     return WriteFormat(format, options, input);
 }
 
-int ExportMain(int argc, char** argv) {
-    // Drawing needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(2);
+int RunExportCommand(const QStringList& args) {
     ExportOptions options;
-    bool bad = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("-o") && i + 1 < args.size() && options.output.isEmpty()) {
             options.output = args[++i];
         } else if (args[i] == QStringLiteral("--trim")) {
             options.trim = true;
+        } else if (args[i] == QStringLiteral("--catalogue") && i + 1 < args.size()) {
+            options.catalogue = args[++i];
         } else if (!args[i].startsWith(u'-') && options.file.isEmpty()) {
             options.file = args[i];
         } else {
-            bad = true;
+            return RefuseArguments(QStringLiteral("unexpected argument \"%1\"").arg(args[i]),
+                                   ExportUsage);
         }
     }
-    if (bad || options.file.isEmpty() || options.output.isEmpty()) {
-        std::fputs(ExportUsage().toUtf8().constData(), stderr);
-        return kExitUsage;
+    if (options.file.isEmpty() || options.output.isEmpty()) {
+        return RefuseArguments(QStringLiteral("FILE.hm and -o OUT are required"), ExportUsage);
     }
-    const CommandOutput output =
-        RunExport(options, ResolveAppFolder(QCoreApplication::applicationDirPath()));
-    std::fwrite(output.out.constData(), 1, static_cast<size_t>(output.out.size()), stdout);
-    std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);
-    return output.status;
+    return Emit(RunExport(options, AppFolder()));
 }
 
 }  // namespace quillane::cli

@@ -1,50 +1,105 @@
+// quillane-cli: Quillane's logic from the shell, one command per file (NAME_command.h/.cpp).
+// A new command adds its include and one line to kCommands; --help for it comes with that.
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <QStringList>
 #include <cstdio>
 
 #include "check_command.h"
+#include "cli_command.h"
 #include "export_command.h"
 
 using namespace quillane::cli;
 
+namespace {
+
+const Command kCommands[] = {
+    {"check", "Check a saved answer as the program's correction does", CheckUsage, RunCheckCommand},
+    {"export", "Write a score as PDF, bitmap, MusicXML or MIDI file", ExportUsage,
+     RunExportCommand},
+};
+
+QString GeneralUsage() {
+    QString text = QStringLiteral(
+        "Usage: quillane-cli COMMAND [ARGUMENTS...]\n"
+        "       quillane-cli COMMAND --help\n"
+        "       quillane-cli --help | --version\n"
+        "\n"
+        "Quillane's harmony tools without a window.\n"
+        "\n"
+        "Commands:\n");
+    for (const Command& command : kCommands) {
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromLatin1(command.name), -12)
+                    .arg(QString::fromUtf8(command.summary));
+    }
+    text += QStringLiteral(
+        "\n"
+        "Options:\n"
+        "  -h, --help     Show this help (after a command: the command's help)\n"
+        "  -v, --version  Show the version\n"
+        "\n"
+        "Exit status: 0 done, 1 the extraction or the checks failed, 2 bad arguments or data\n"
+        "files, 3 the harmony file was refused. \"quillane-cli COMMAND --help\" tells more.\n");
+    return text;
+}
+
+int Print(const QString& text, int status) {
+    std::fputs(text.toUtf8().constData(), status == kExitOk ? stdout : stderr);
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // Exporting draws the page and needs an application object that can draw.
-    if (argc > 1 && QByteArray(argv[1]) == "export") {
-        return ExportMain(argc, argv);
+    // Exporting draws the page and needs an application object that can draw, without a display.
+    const bool draws = argc > 1 && QByteArray(argv[1]) == "export";
+    if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    auto usage = [](int status) {
-        std::fputs(UsageText().toUtf8().constData(), status == 0 ? stdout : stderr);
-        return status;
-    };
-    if (args.isEmpty()) {
-        return usage(kExitUsage);
+    const std::unique_ptr<QCoreApplication> app =
+        draws ? std::make_unique<QGuiApplication>(argc, argv)
+              : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillane-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLANE_VERSION));
+
+    // Options before the command belong to quillane-cli; everything from the command's name
+    // on belongs to the command.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        return Print(QStringLiteral("quillane-cli: ") + parser.errorText() +
+                         QStringLiteral("\n\n") + GeneralUsage(),
+                     kExitUsage);
     }
-    if (args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
-        return usage(kExitOk);
+    if (parser.isSet(help)) {
+        return Print(GeneralUsage(), kExitOk);
     }
-    if (args[0] != QStringLiteral("check")) {
-        return usage(kExitUsage);
+    if (parser.isSet(version)) {
+        return Print(QStringLiteral("quillane-cli " QUILLANE_VERSION "\n"), kExitOk);
     }
-    CheckOptions options;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--catalogue") && i + 1 < args.size()) {
-            options.catalogue = args[++i];
-        } else if (args[i] == QStringLiteral("--text")) {
-            options.text = true;
-        } else if (!args[i].startsWith(QStringLiteral("--")) && options.file.isEmpty()) {
-            options.file = args[i];
-        } else {
-            return usage(kExitUsage);
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty()) {
+        return Print(GeneralUsage(), kExitUsage);
+    }
+    for (const Command& command : kCommands) {
+        if (words.constFirst() == QLatin1String(command.name)) {
+            const QStringList arguments = words.mid(1);
+            if (AsksForHelp(arguments)) {
+                return Print(command.usage(), kExitOk);
+            }
+            return command.run(arguments);
         }
     }
-    if (options.file.isEmpty()) {
-        return usage(kExitUsage);
-    }
-    const CommandOutput output =
-        RunCheck(options, ResolveAppFolder(QCoreApplication::applicationDirPath()));
-    std::fwrite(output.out.constData(), 1, static_cast<size_t>(output.out.size()), stdout);
-    std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);
-    return output.status;
+    return Print(
+        QStringLiteral("quillane-cli: unknown command \"%1\"\n\n").arg(words.constFirst()) +
+            GeneralUsage(),
+        kExitUsage);
 }

@@ -176,8 +176,11 @@ bool ChordFeature::EnsureAuthorLogin() {
 
 void ChordFeature::NewScore() {
     NewScoreHost host(*this);
-    editor::RunNewScoreCommand(m_state.score, m_state.editor, m_state.commands, host,
-                               m_prompter);
+    if (editor::RunNewScoreCommand(m_state.score, m_state.editor, m_state.commands, host,
+                                   m_prompter) &&
+        m_state.hooks.ScoreReplaced) {
+        m_state.hooks.ScoreReplaced();
+    }
     m_window.ScorePanel()->Refresh();
 }
 

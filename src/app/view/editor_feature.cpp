@@ -92,6 +92,16 @@ EditorFeature::EditorFeature(ProgramState& state, ScoreWindow& window, core::IPr
         prompter, *m_dialogs, state.commands, window.StatusBar(), *m_host, context);
     m_mouse = std::make_unique<editor::view::ScoreMouse>(*window.ScorePanel(), *m_editor, prompter);
     m_editor->Changed = [&window] { window.ScorePanel()->Refresh(); };
+    m_files->Loaded = [this] {
+        if (m_state.hooks.ScoreReplaced) {
+            m_state.hooks.ScoreReplaced();
+        }
+    };
+    m_files->Saved = [this] {
+        if (m_state.hooks.ScoreSaved) {
+            m_state.hooks.ScoreSaved();
+        }
+    };
 
     dispatcher.Register(QStringLiteral("mnuFileOpen"), [this] { m_files->OpenCommand(); });
     dispatcher.Register(QStringLiteral("mnuFileSave"), [this] { m_files->SaveCommand(); });

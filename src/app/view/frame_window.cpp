@@ -58,7 +58,7 @@ void FrameWindow::BuildMenus() {
                 action->setObjectName(entry.name);
                 action->setCheckable(entry.checkable);
                 if (!entry.shortcut.isEmpty()) {
-                    action->setShortcut(QKeySequence(entry.shortcut));
+                    action->setShortcuts(QKeySequence::listFromString(entry.shortcut));
                 }
                 const QString name = entry.name;
                 connect(action, &QAction::triggered, this, [this, name] {
@@ -87,7 +87,8 @@ void FrameWindow::SuspendHiddenShortcuts() {
             reachable = reachable && m_commands.IsVisible(menu->name);
         }
         QAction* action = m_actions.value(entry.name);
-        action->setShortcut(reachable ? QKeySequence(entry.shortcut) : QKeySequence());
+        action->setShortcuts(reachable ? QKeySequence::listFromString(entry.shortcut)
+                                       : QList<QKeySequence>());
     }
 }
 

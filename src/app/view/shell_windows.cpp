@@ -25,6 +25,8 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 }
 
 ShellWindows::~ShellWindows() {
+    // Closing the frame moves the focus; the frame being destroyed must not be asked about it.
+    disconnect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
     delete m_splash.data();
     delete m_frame.data();
 }
@@ -122,6 +124,17 @@ void ShellWindows::CreateScoreWindow() {
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
     m_printFeature = std::make_unique<PrintFeature>(m_state, m_prompter, m_dispatcher,
                                                     m_musicFamily, m_icons.Icon("Print"), m_frame);
+    // After an undo or redo the chord-member window shows no chord.
+    auto clearChordWindow = [this] {
+        if (m_chordFeature) {
+            m_chordFeature->Boxes().Window().errorShown = false;
+            m_chordFeature->ClearChordNames();
+        }
+    };
+    m_undoFeature = std::make_unique<UndoFeature>(m_state, *m_score, m_prompter, m_dispatcher,
+                                                  m_editorFeature->Editor(), clearChordWindow);
+    m_scoreExportFeature = std::make_unique<ScoreExportFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
 }
 
 void ShellWindows::ShowFrame() {

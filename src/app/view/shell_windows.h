@@ -19,9 +19,11 @@
 #include "app/view/frame_window.h"
 #include "app/view/keyboard_feature.h"
 #include "app/view/print_feature.h"
+#include "app/view/score_export_feature.h"
 #include "app/view/score_window.h"
 #include "app/view/splash_window.h"
 #include "app/view/toolbar_icons.h"
+#include "app/view/undo_feature.h"
 
 namespace quillane::app::view {
 
@@ -98,6 +100,8 @@ private:
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
     std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
     std::unique_ptr<PrintFeature> m_printFeature;  // preview, printing, bitmap and PDF
+    std::unique_ptr<UndoFeature> m_undoFeature;              // undo and redo
+    std::unique_ptr<ScoreExportFeature> m_scoreExportFeature;  // MusicXML and MIDI files
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;

@@ -153,6 +153,9 @@ bool ScoreView::DrawStaves() {
         return false;
     }
     m_layout = *layout;
+    // The note-name panel named a place of the score that was just removed.
+    m_notePanel->hide();
+    m_notePanel->clear();
     m_drag = false;
     m_movingNote = 0;
     m_front.clear();

@@ -277,6 +277,12 @@ TEST_F(ScoreViewTest, InputIsReportedInCanvasPixelsWithTheElementUnderThePointer
         view->CalcIndicator(2, 4);
         view->grab().save(qEnvironmentVariable("QUILLANE_SHOT_DIR") + "/score_view_panel.png");
     }
+    // Another score (loaded or new) is drawn: nothing names the old score's notes any more.
+    ASSERT_TRUE(view->DrawStaves());
+    EXPECT_FALSE(view->NoteNamePanel()->isVisible());
+    EXPECT_EQ(view->NoteNamePanel()->text(), QString());
+    EXPECT_EQ(status.panels.value("4"), QString());
+    EXPECT_EQ(status.panels.value("5"), QString());
 
     // Focus given to a viewport goes to the main canvas, whose keys are reported.
     ASSERT_EQ(view->Viewport(0)->focusProxy(), canvas);

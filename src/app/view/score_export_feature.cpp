@@ -1,0 +1,40 @@
+#include "app/view/score_export_feature.h"
+
+#include <QSlider>
+#include <QStandardPaths>
+
+#include "export/score_export_command.h"
+
+namespace quillane::app::view {
+
+ScoreExportFeature::ScoreExportFeature(ProgramState& state, ScoreWindow& window,
+                                       core::IPrompter& prompter, CommandDispatcher& dispatcher,
+                                       std::function<void()> beforeExport)
+    : m_state(state),
+      m_window(window),
+      m_prompter(prompter),
+      m_beforeExport(std::move(beforeExport)),
+      m_dialogs(std::make_unique<ui::QtFileDialogs>(&window)) {
+    dispatcher.Register(QStringLiteral("mnuFileExportMusicXml"), [this] { Export(true); });
+    dispatcher.Register(QStringLiteral("mnuFileExportMidi"), [this] { Export(false); });
+}
+
+void ScoreExportFeature::Export(bool musicXml) {
+    if (m_state.hooks.FinishKeyboardNote) {
+        m_state.hooks.FinishKeyboardNote();
+    }
+    if (m_beforeExport) {
+        m_beforeExport();
+    }
+    const QSlider* slider = m_window.TempoSlider();
+    const int tempo = slider ? slider->value() : exporter::DefaultTempo(m_state.score.Exercise);
+    exporter::ExportCommandContext context;
+    context.CurrentFilePath = m_state.document.CurrentFilePath;
+    context.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    context.LastFolder = &m_lastExportPath;
+    exporter::RunExportCommand(
+        musicXml ? exporter::ExportFormat::MusicXml : exporter::ExportFormat::Midi, m_state.score,
+        &m_state.chords, tempo, *m_dialogs, m_prompter, context);
+}
+
+}  // namespace quillane::app::view

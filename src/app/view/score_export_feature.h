@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/command_dispatcher.h"
+#include "app/program_state.h"
+#include "app/view/score_window.h"
+#include "ui/qt_file_dialogs.h"
+
+namespace quillane::app::view {
+
+// The File menu's "MusicXMLに書き出す" (mnuFileExportMusicXml) and "MIDIファイルに書き出す"
+// (mnuFileExportMidi): a save dialog, then the score in that format; the MIDI file takes
+// the tempo slider's tempo. A keyboard note being entered is committed first, as saving does.
+class ScoreExportFeature {
+public:
+    ScoreExportFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+                       CommandDispatcher& dispatcher, std::function<void()> beforeExport);
+
+private:
+    void Export(bool musicXml);
+
+    ProgramState& m_state;
+    ScoreWindow& m_window;
+    core::IPrompter& m_prompter;
+    std::function<void()> m_beforeExport;
+    std::unique_ptr<ui::QtFileDialogs> m_dialogs;
+    QString m_lastExportPath;
+};
+
+}  // namespace quillane::app::view

@@ -1,0 +1,76 @@
+#include "editor/unreadable_notes.h"
+
+#include "core/command_state.h"
+#include "core/pitch.h"
+#include "document/coordinates.h"
+#include "document/note_pitch.h"
+#include "editor/accidentals.h"
+#include "editor/editor_state.h"
+#include "editor/note_editor.h"
+#include "editor/staff_layout.h"
+
+namespace quillane::editor {
+
+namespace {
+
+// Placing stored notes asks nothing of the user; a refused placement is only counted.
+class Silent : public core::IPrompter {
+public:
+    Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
+    void Beep() override {}
+};
+
+// A pitch with its octave: 84 in F major gives "C6".
+QString NameWithOctave(int pitch, int keySignature) {
+    return core::SpellPitch(pitch, keySignature) + QString::number(pitch / 12 - 1);
+}
+
+}  // namespace
+
+std::vector<UnreadableNote> FindUnreadableNotes(const document::HarmonyFile& file) {
+    document::Score score;
+    score.Header = file.Header;
+    score.Exercise = file.Exercise;
+    if (!DrawStaves(score, DrawStavesInput{}, nullptr, nullptr)) {
+        return {};
+    }
+    score.ElementCollection = file.Elements;
+    EditorState state;
+    bool dirty = false;
+    Silent prompter;
+    core::CommandStateTable commands;
+    NoteEditor editor(score, state, dirty, prompter, commands);
+    Accidentals accidentals(editor);
+    std::vector<std::pair<int, int>> unspelled;
+    accidentals.PlaceStoredElements(&unspelled);
+
+    std::vector<UnreadableNote> out;
+    const int beats = score.BeatsPerMeasure();
+    for (const auto& [index, stored] : unspelled) {
+        const document::Element* note = score.Notes.Find(index);
+        if (!note) {
+            continue;
+        }
+        UnreadableNote u;
+        u.measure = document::MeasureOfX(note->CentreX(), beats);
+        u.beat = document::BeatOfX(note->CentreX(), beats);
+        u.storedPitch = stored;
+        u.staffPitch = document::PitchOfNote(score, index);
+        out.push_back(u);
+    }
+    return out;
+}
+
+QString DescribeUnreadableNote(const UnreadableNote& note, int keySignature) {
+    return QStringLiteral(
+               "小節 %1、拍 %2 の音は %3 (%4) と記録されていますが、"
+               "譜表上の位置では %5 (%6) と読まれます。")
+        .arg(note.measure)
+        .arg(note.beat)
+        .arg(NameWithOctave(note.storedPitch, keySignature))
+        .arg(note.storedPitch)
+        .arg(NameWithOctave(note.staffPitch, keySignature))
+        .arg(note.staffPitch);
+}
+
+}  // namespace quillane::editor

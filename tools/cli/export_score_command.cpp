@@ -1,0 +1,105 @@
+#include "export_score_command.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "core/chord_catalogue.h"
+#include "core/command_state.h"
+#include "core/message_table.h"
+#include "document/document_state.h"
+#include "editor/accidentals.h"
+#include "editor/editor_state.h"
+#include "editor/file_commands.h"
+#include "editor/note_editor.h"
+#include "export/score_export.h"
+
+namespace quillane::cli {
+
+namespace {
+
+// Answers every box as a user who says no, and keeps what was shown.
+class QuietPrompter : public core::IPrompter {
+public:
+    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
+        shown << text;
+        return buttons == Buttons::Ok         ? Answer::Ok
+               : buttons == Buttons::OkCancel ? Answer::Cancel
+                                              : Answer::No;
+    }
+    void Beep() override {}
+    QStringList shown;
+};
+
+class NoDialogs : public document::IFileDialogs {
+public:
+    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
+    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
+};
+
+class WindowlessHost : public editor::IScoreWindowHost {};
+
+QByteArray Line(const QString& text) {
+    return (QStringLiteral("quillane-cli: ") + text + QStringLiteral("\n")).toUtf8();
+}
+
+}  // namespace
+
+CommandOutput RunExportScore(const ExportScoreOptions& options, const QString& appFolder) {
+    if (exporter::FormatOfPath(options.output) == exporter::ExportFormat::Unknown) {
+        return {kExitUsage,
+                {},
+                Line(QStringLiteral("unknown export format (use .musicxml or .mid): ") +
+                     options.output)};
+    }
+    core::MessageTable messages;
+    if (appFolder.isEmpty() || messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
+                                   core::MessageTable::LoadStatus::Ok) {
+        return {
+            kExitUsage,
+            {},
+            Line(QStringLiteral("Message1.mgt not found in the application folder ") + appFolder)};
+    }
+    core::ChordCatalogue catalogue;
+    const QString cataloguePath =
+        options.catalogue.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : options.catalogue;
+    if (const core::ChordLoadResult loaded = catalogue.Load(cataloguePath);
+        loaded.status != core::ChordLoadResult::Status::Ok) {
+        return {kExitUsage,
+                {},
+                Line(loaded.description.isEmpty() ? cataloguePath : loaded.description)};
+    }
+
+    document::Score score;
+    document::DocumentState doc;
+    editor::EditorState state;
+    QuietPrompter prompter;
+    core::CommandStateTable commands;
+    NoDialogs dialogs;
+    WindowlessHost host;
+    editor::NoteEditor noteEditor(score, state, doc.DirtyFlag, prompter, commands);
+    editor::Accidentals accidentals(noteEditor, &catalogue);
+    QString runState;
+    bool deferReport = true;
+    editor::FileCommandsContext context;
+    context.AppFolder = appFolder;
+    context.ChordDefinitionCount = catalogue.Count();
+    context.RunState = &runState;
+    context.TimerInterval3Enabled = &deferReport;
+    editor::FileCommands files(score, doc, state, noteEditor, accidentals, messages, prompter,
+                               dialogs, commands, nullptr, host, context);
+    const QString path = QFileInfo(options.file).absoluteFilePath();
+    if (files.LoadHarmonyFile(path) || doc.CurrentFilePath != path) {
+        if (doc.DeferredLoadError != 0) {
+            files.ReportDeferredLoadError();
+        }
+        return {kExitRefused, {}, Line(prompter.shown.join(QStringLiteral(" ")))};
+    }
+    const exporter::ExportResult result = exporter::ExportScore(
+        score, &catalogue, exporter::DefaultTempo(score.Exercise), options.output);
+    if (!result.ok) {
+        return {kExitRunFailure, {}, Line(result.error)};
+    }
+    return {kExitOk, {}, {}};
+}
+
+}  // namespace quillane::cli
