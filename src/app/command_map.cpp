@@ -45,6 +45,7 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Menu("mnuFileRobot", "mnuFile", QStringLiteral("Answer by PC(&R)...")),
         Item("mnuFileRobotCreate", "mnuFileRobot", QStringLiteral("Create(&C)")),
         Item("mnuFileRobotOpen", "mnuFileRobot", QStringLiteral("Open(&O)")),
+        Item("mnuFileRobotExample", "mnuFileRobot", QStringLiteral("Example answer")),
         Menu("mnuFileBmp", "mnuFile", QStringLiteral("Export BMP(&B)")),
         Item("mnuFileBmpNormal", "mnuFileBmp", QStringLiteral("Normal(&N)"), "Ctrl+B"),
         Item("mnuFileBmpTrim", "mnuFileBmp", QStringLiteral("Trim(&T)"), "Ctrl+T"),

@@ -30,7 +30,58 @@ void FrameLayout::Resize(int frameWidth, int frameHeight) {
     m_score.width = frameWidth - 200;
     m_browser.width = frameWidth - 200;
     m_browser.height = frameHeight - m_score.height - 900;
+    if (m_panelLoaded && m_panel.left < m_frameWidth) {
+        // An open panel stays docked at the new right edge.
+        m_panel.left = PanelTarget();
+        m_score.width = m_panel.left;
+    }
     Restack();
+}
+
+void FrameLayout::SetBrowserSpan(int top, int height) {
+    m_browser.top = top;
+    m_browser.height = height;
+}
+
+void FrameLayout::SetTops(int scoreTop, int browserTop) {
+    m_score.top = scoreTop;
+    m_browser.top = browserTop;
+    // The side panel stands beside the score window.
+    m_panel.top = scoreTop;
+}
+
+void FrameLayout::LoadSidePanel(int width) {
+    m_panel = {m_frameWidth, m_score.top, width, m_score.height};
+    m_panelLoaded = true;
+}
+
+bool FrameLayout::SlideInStep() {
+    const int target = PanelTarget();
+    if (!m_panelLoaded || m_panel.left <= target) {
+        return false;
+    }
+    if (m_panel.left - target >= kSlideStep) {
+        m_panel.left -= kSlideStep;
+        m_score.width -= kSlideStep;
+    } else {
+        m_panel.left = target;
+        m_score.width = target;
+    }
+    return true;
+}
+
+bool FrameLayout::SlideOutStep() {
+    if (!m_panelLoaded || m_panel.left >= m_frameWidth) {
+        return false;
+    }
+    m_panel.left += kSlideStep;
+    m_score.width += kSlideStep;
+    return true;
+}
+
+void FrameLayout::UnloadSidePanel() {
+    m_panelLoaded = false;
+    m_score.width = m_browser.width;
 }
 
 void FrameLayout::Restack() {
@@ -41,6 +92,9 @@ void FrameLayout::Restack() {
         m_score.top = 0;
         m_browser.top = m_score.height;
     }
+    // The side panel stands beside the score window.
+    m_panel.top = m_score.top;
+    m_panel.height = m_score.height;
 }
 
 }  // namespace quillane::app

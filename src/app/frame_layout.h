@@ -31,18 +31,45 @@ public:
     // The frame was resized: the children take the new width, the browser the new height.
     void Resize(int frameWidth, int frameHeight);
 
+    // The browser's place while the all-display mode animates (other edges unchanged).
+    void SetBrowserSpan(int top, int height);
+    // Both tops while the flip animates; SetBrowserOnTop settles the stacking at its end.
+    void SetTops(int scoreTop, int browserTop);
+    int FrameHeight() const { return m_frameHeight; }
+
     const TwipsRect& Score() const { return m_score; }
     const TwipsRect& Browser() const { return m_browser; }
     bool BrowserOnTop() const { return m_browserOnTop; }
 
+    // The side panel (hint panel or correction window) docked right of the score window. It
+    // is loaded just beyond the frame's right edge at the score window's top and height, and
+    // slides in and out in steps of 300 twips while the score window narrows or widens.
+    static constexpr int kSlideStep = 300;
+    void LoadSidePanel(int width);
+    // One step in: the panel 300 to the left and the score window 300 narrower; within 300 of
+    // the final place (frame width - panel width - 200) both are set exactly. False (nothing
+    // moved) once the panel is in place.
+    bool SlideInStep();
+    // One step out: the panel 300 to the right and the score window 300 wider. False (nothing
+    // moved) once the panel's left edge has reached the frame's width.
+    bool SlideOutStep();
+    // The panel is gone: the score window takes the browser's width again.
+    void UnloadSidePanel();
+    bool SidePanelLoaded() const { return m_panelLoaded; }
+    const TwipsRect& Panel() const { return m_panel; }
+    int FrameWidth() const { return m_frameWidth; }
+
 private:
     void Restack();
+    int PanelTarget() const { return m_frameWidth - m_panel.width - 200; }
 
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     TwipsRect m_score;
     TwipsRect m_browser;
     bool m_browserOnTop = false;
+    TwipsRect m_panel;
+    bool m_panelLoaded = false;
 };
 
 }  // namespace quillane::app

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
@@ -20,11 +21,22 @@
 #include "document/settings_record.h"
 #include "editor/author_login.h"
 #include "editor/view/score_glyphs.h"
+#include "playback/devices/midi_device_choice.h"
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
 #include "ui/qt_translations.h"
 
+#include <unistd.h>
+
 using namespace quillane;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium inside the web engine frees some of its own objects through a base type with a
+// sized delete; the sanitizer build must not stop on that.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
 
 namespace {
 
@@ -51,6 +63,12 @@ QIcon ProgramIcon(const QString& svgPath) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The web engine's sandbox stays on for a normal user; Chromium refuses to start it as
+    // root, so only then is it switched off.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
     // The command line is read before any window exists, so --help, --version and refused
     // arguments answer on a terminal without a display.
     QStringList arguments;
@@ -83,6 +101,13 @@ int main(int argc, char* argv[]) {
             break;
     }
 
+    // The play clock needs sub-millisecond timers: the glib event loop rounds every wait up to
+    // a whole millisecond, Qt's own loop does not. A user's own choice is kept.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
+    // The web view shares its OpenGL context with the rest of the program.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLANE_VERSION));
@@ -113,8 +138,16 @@ int main(int argc, char* argv[]) {
         editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
 
     ui::QtPrompter prompter;
-    playback::NoMidiDevice device;
-    playback::MidiOutput midi(device, prompter, state.messages);
+    const QString configFolder = QFileInfo(state.shell.SettingsPath).absolutePath();
+    // --midi-port NAME: play through that ALSA sequencer port, remembered for later runs; an
+    // empty name returns to the built-in synthesizer.
+    if (state.shell.MidiPortName) {
+        playback::devices::RememberMidiPort(configFolder, *state.shell.MidiPortName);
+    }
+    const std::unique_ptr<playback::IMidiOutput> device = playback::devices::ChooseMidiDevice(
+        state.shell.MidiPortName ? *state.shell.MidiPortName
+                                 : playback::devices::RememberedMidiPort(configFolder));
+    playback::MidiOutput midi(*device, prompter, state.messages);
     app::CommandDispatcher dispatcher(prompter);
     app::view::ShellWindows windows(state, prompter, dispatcher, musicFont);
     app::Shell shell(state, prompter, dispatcher, midi, windows);

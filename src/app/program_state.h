@@ -26,7 +26,7 @@ struct ShellState {
     // the score window has been unloaded or its loading failed.
     QString RunState = kRunStateStart;
     QString AppFolder;     // the data folder, always with a trailing "/"
-    QString HelpFile;      // AppFolder + "ZMR.hlp", set by the score window's load
+    QString HelpFile;      // AppFolder + "help/ZMR.qhc", set by the score window's load
     QString SettingsPath;  // full path of the settings file
     bool SettingsFileExisted = false;
     QString CommandLinePath;  // the harmony file named on the command line, "" for none
@@ -65,6 +65,9 @@ struct FeatureHooks {
     // score was saved (the edit history marks it as the saved state).
     std::function<void()> ScoreReplaced;
     std::function<void()> ScoreSaved;
+    // Slides the open side panel (hint panel or correction window) out; nothing when none is
+    // open. Set by the windows.
+    std::function<void()> CloseSidePanel;
 };
 
 // Everything that lives for the whole run, grouped by owner. Created once by the program's

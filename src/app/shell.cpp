@@ -164,7 +164,8 @@ bool Shell::FormLoad() {
         m_view.SizeScorePanes();
         m_view.DrawStaves();
         m_view.SetTemplateFonts();
-        shell.HelpFile = shell.AppFolder + "ZMR.hlp";
+        // The help collection built from data/help with the program (Qt Help).
+        shell.HelpFile = shell.AppFolder + "help/ZMR.qhc";
 
         const document::SettingsReadResult read = document::ReadSettingsFile(shell.SettingsPath);
         m_state.settings = read.record;

@@ -60,6 +60,7 @@ public:
     // (mnuSelectPiano enabled).
     void EnterPlayMode();
     bool MidiIsOpen() const { return m_midi.MidiIsOpen(); }
+    playback::MidiOutput& Midi() { return m_midi; }
     // Makes glyph the current note glyph and shows its image on the "Note" button. An unknown
     // glyph shows message 108 and changes nothing.
     void SetCurrentGlyph(const QString& glyph);

@@ -41,10 +41,30 @@ int32_t MidiOutput::ShortMessageOf(int32_t note, int32_t velocity) {
     return static_cast<int32_t>(value);
 }
 
-void MidiOutput::midiShortMsg(int32_t note, int32_t velocity) {
+bool MidiOutput::midiShortMsg(int32_t note, int32_t velocity) {
     const int result = m_device.ShortMessage(ShortMessageOf(note, velocity));
-    if (result != 0) {
+    if (result == 0) {
+        m_failureShown = false;
+        return true;
+    }
+    // A vanished port fails every message of a sweep: one box says it, not forty-three.
+    if (!m_failureShown) {
+        m_failureShown = true;
         m_prompter.Show(QStringLiteral("midiShortMsg()Error result=") + ResultCodeText(result));
+    }
+    return false;
+}
+
+void MidiOutput::StopPlayback(const std::function<void()>& disableTimer,
+                              const std::function<void()>& clearSelection) {
+    if (disableTimer) {
+        disableTimer();
+    }
+    for (int32_t note = 41; note <= 83; ++note) {
+        midiShortMsg(note, 0);
+    }
+    if (clearSelection) {
+        clearSelection();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/message_table.h"
@@ -44,12 +45,21 @@ public:
     // the error text with the code and messages 43 and 44, and MidiIsOpen false.
     void OpenMidiOutput();
     // Sends Note On (status 0x91) with the note and velocity; velocity 0 releases. A failed
-    // send is reported in a plain box and otherwise ignored.
-    void midiShortMsg(int32_t note, int32_t velocity);
+    // send is reported in a plain box and otherwise ignored; while sends keep failing (a port
+    // that went away) the box is shown for the first failure only, until a send succeeds.
+    // Returns false when the send failed.
+    bool midiShortMsg(int32_t note, int32_t velocity);
+    // Silences the playback, in this order: disableTimer (the play clock), velocity 0 for the
+    // notes 41..83 ascending, clearSelection (notes back to black, chord boxes to normal).
+    // Either callback may be empty.
+    void StopPlayback(const std::function<void()>& disableTimer,
+                      const std::function<void()>& clearSelection);
     // Closes the output when it is open; a failure is reported and the caller goes on.
     void CloseMidiOutput();
 
     bool MidiIsOpen() const { return m_isOpen; }
+    // The output has been closed (the program is ending); MidiIsOpen stays as it was.
+    bool Closed() const { return m_closed; }
 
     // The short message value: note × 256 + velocity × 65536 + 0x91, in wrapping signed
     // 32-bit arithmetic (note and velocity are not masked).
@@ -67,6 +77,7 @@ private:
     const core::MessageTable& m_messages;
     bool m_isOpen = false;
     bool m_closed = false;
+    bool m_failureShown = false;
 };
 
 }  // namespace quillane::playback

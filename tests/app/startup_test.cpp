@@ -107,7 +107,7 @@ TEST_F(StartupTest, FirstStartUsesDefaultsAndShutdownWritesThem) {
     EXPECT_TRUE(state.commands.IsChecked("mnuSelectEdit"));
     EXPECT_TRUE(state.commands.IsChecked("lblLed1(0)"));
     EXPECT_FALSE(state.commands.IsVisible("tb:Dot"));
-    EXPECT_EQ(state.shell.HelpFile, state.shell.AppFolder + "ZMR.hlp");
+    EXPECT_EQ(state.shell.HelpFile, state.shell.AppFolder + "help/ZMR.qhc");
     EXPECT_EQ(view.calls.mid(view.calls.indexOf("ShowFrame")),
               QStringList({"ShowFrame", "CloseSplash", "LoadScoreWindow", "PlaceScoreWindow",
                            "BuildToolbar", "HideAnswerPane", "SizeScorePanes", "DrawStaves",

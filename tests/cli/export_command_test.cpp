@@ -38,7 +38,7 @@ TEST(CliExport, RefusesWhatItCannotWrite) {
     QTemporaryDir dir;
     const QString answer = kFixtures + QStringLiteral("correct.hm");
     // Unknown extension, missing arguments: bad usage.
-    EXPECT_EQ(RunExport({answer, QStringLiteral("-o"), dir.filePath(QStringLiteral("a.pdf"))}), 2);
+    EXPECT_EQ(RunExport({answer, QStringLiteral("-o"), dir.filePath(QStringLiteral("a.txt"))}), 2);
     EXPECT_EQ(RunExport({answer}), 2);
     EXPECT_EQ(RunExport({QStringLiteral("-o"), dir.filePath(QStringLiteral("a.mid"))}), 2);
     // A file the loader refuses, and a folder that does not exist.

@@ -93,5 +93,29 @@ TEST_F(MidiOutputTest, FailedCloseIsReportedOnceWithTheSignedCode) {
     EXPECT_TRUE(midi.MidiIsOpen());
 }
 
+TEST_F(MidiOutputTest, StopPlaybackStopsTheClockSweeps41To83ThenClearsTheSelection) {
+    midi.OpenMidiOutput();
+    std::vector<std::string> order;
+    midi.StopPlayback([&] { order.push_back("timer " + std::to_string(device.sent.size())); },
+                      [&] { order.push_back("clear " + std::to_string(device.sent.size())); });
+    EXPECT_EQ(order, (std::vector<std::string>{"timer 0", "clear 43"}));
+    ASSERT_EQ(device.sent.size(), 43u);
+    for (int i = 0; i < 43; ++i) {
+        EXPECT_EQ(device.sent[static_cast<size_t>(i)], (41 + i) * 256 + 0x91);
+    }
+}
+
+TEST_F(MidiOutputTest, APortThatWentAwayIsReportedOncePerRunOfFailures) {
+    midi.OpenMidiOutput();
+    device.sendResult = 14;
+    midi.StopPlayback(nullptr, nullptr);
+    EXPECT_EQ(prompter.texts, QStringList({"midiShortMsg()Error result= 14"}));
+    device.sendResult = 0;
+    EXPECT_TRUE(midi.midiShortMsg(60, 0));
+    device.sendResult = 14;
+    EXPECT_FALSE(midi.midiShortMsg(60, 0));
+    EXPECT_EQ(prompter.texts.size(), 2);
+}
+
 }  // namespace
 }  // namespace quillane::playback

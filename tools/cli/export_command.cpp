@@ -95,7 +95,8 @@ QString ExportUsage() {
         "Usage: quillane-cli export FILE.hm -o OUT.pdf|OUT.bmp|OUT.musicxml|OUT.mid [--trim]\n"
         "                          [--catalogue Chord2.crd]\n"
         "Writes the score's page: a PDF on A4 pages, or a 1-bit bitmap (--trim: without the\n"
-        "empty margins); or the score as MusicXML 4.0 or a Standard MIDI File. Exit status: 0 written, 1 not written, 2 bad arguments or unknown\n"
+        "empty margins); or the score as MusicXML 4.0 or a Standard MIDI File. Exit status: 0 "
+        "written, 1 not written, 2 bad arguments or unknown\n"
         "format, 3 the harmony file was refused.\n");
 }
 

@@ -8,9 +8,14 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "candidates_command.h"
 #include "check_command.h"
 #include "cli_command.h"
+#include "connect_command.h"
+#include "count_command.h"
 #include "export_command.h"
+#include "render_command.h"
+#include "sample_command.h"
 
 using namespace quillane::cli;
 
@@ -20,6 +25,15 @@ const Command kCommands[] = {
     {"check", "Check a saved answer as the program's correction does", CheckUsage, RunCheckCommand},
     {"export", "Write a score as PDF, bitmap, MusicXML or MIDI file", ExportUsage,
      RunExportCommand},
+    {"render", "Play a score into a WAV file through the built-in synthesizer", RenderUsage,
+     RunRenderCommand},
+    {"candidates", "Write every admissible chord sequence of an exercise", CandidatesUsage,
+     RunCandidatesCommand},
+    {"connect", "Write the answer files of a candidate file", ConnectUsage, RunConnectCommand},
+    {"count", "Count the chord sequences and correct answers of an exercise", CountUsage,
+     RunCountCommand},
+    {"sample", "Write correct answers drawn at random as harmony files", SampleUsage,
+     RunSampleCommand},
 };
 
 QString GeneralUsage() {

@@ -80,16 +80,30 @@ ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IProm
       m_links(std::move(links)),
       m_host(noteEditor, accidentals) {
     editor::view::ScoreView* view = window.ScorePanel();
-    m_hintPanel = new editor::view::SimpleHintPanel(&window);
-    window.installEventFilter(this);
-    PlaceHintPanel();
+    if (!m_links.hintPanel) {
+        m_hintPanel = new editor::view::SimpleHintPanel(&window);
+        m_hintPanel->ChordHintClosed = [this](bool ticked) {
+            m_state.settings.ChordHintSuppressed = ticked ? 1 : 0;
+        };
+        window.installEventFilter(this);
+        PlaceHintPanel();
+    }
+    editor::IHintPanel* hintPanel =
+        m_links.hintPanel ? m_links.hintPanel : static_cast<editor::IHintPanel*>(m_hintPanel);
 
     m_host.FocusMainCanvasFn = [this] {
         if (m_links.focusMainCanvas) {
             m_links.focusMainCanvas();
         }
     };
-    m_host.CloseSidePanelFn = [this] { m_hintPanel->Close(); };
+    m_host.CloseSidePanelFn = [this, hintPanel] {
+        // Whatever side panel is open (hint or correction) gives way to the dialog.
+        if (m_state.hooks.CloseSidePanel) {
+            m_state.hooks.CloseSidePanel();
+        } else {
+            hintPanel->Close();
+        }
+    };
     m_host.RunChordDialogFn = [this](const QString& digit) {
         const document::ExerciseRecord& e = m_state.score.Exercise;
         editor::view::ChordDialog dialog(e.ValidChordCount, e.IsMinor(), m_prompter, digit,
@@ -99,7 +113,7 @@ ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IProm
     };
 
     m_boxes = std::make_unique<editor::ChordBoxes>(state.score, state.chords, state.commands,
-                                                   prompter, m_host, m_hintPanel);
+                                                   prompter, m_host, hintPanel);
     m_boxes->Changed = [view] { view->Refresh(); };
     m_boxes->HintSwitchedOff = [this] { return m_state.settings.ChordHintSuppressed != 0; };
     m_hintTimer.setSingleShot(true);
@@ -148,7 +162,7 @@ ChordFeature::~ChordFeature() {
 }
 
 bool ChordFeature::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && event->type() == QEvent::Resize) {
+    if (watched == &m_window && event->type() == QEvent::Resize && m_hintPanel) {
         PlaceHintPanel();
     }
     return QObject::eventFilter(watched, event);

@@ -35,6 +35,8 @@ public:
         std::function<void(const QString&)> setFrameCaption;
         std::function<void()> focusMainCanvas;
         QWidget* dialogParent = nullptr;
+        // The hint panel beside the score (a side panel); none: a plain panel over the score.
+        editor::IHintPanel* hintPanel = nullptr;
     };
 
     ChordFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,

@@ -1,9 +1,37 @@
 #include "app/view/correction_feature.h"
 
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
 #include "app/shell.h"
+#include "correction/result_display.h"
+#include "editor/staff_layout.h"
 #include "editor/view/score_view.h"
 
 namespace quillane::app::view {
+
+namespace {
+constexpr int kDuckSize = 32;
+constexpr int kDuckTop = 2;
+
+// The duck: a picture that reports clicks.
+class DuckLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (onClick) {
+            onClick();
+        }
+        event->accept();
+    }
+};
+}  // namespace
 
 class CorrectionFeature::Host : public correction::ICorrectCommandHost {
 public:
@@ -17,16 +45,79 @@ private:
 
 CorrectionFeature::CorrectionFeature(ProgramState& state, ScoreWindow& window,
                                      core::IPrompter& prompter, CommandDispatcher& dispatcher,
-                                     EditorFeature& editing, std::function<Shell*()> shell)
+                                     EditorFeature& editing, SidePanels& panels,
+                                     QWidget* panelParent, std::function<Shell*()> shell)
     : m_state(state),
       m_window(window),
       m_prompter(prompter),
+      m_editing(editing),
+      m_panels(panels),
       m_shell(std::move(shell)),
-      m_host(std::make_unique<Host>(editing.Editor())) {
+      m_host(std::make_unique<Host>(editing.Editor())),
+      m_congratulation(
+          [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }),
+      m_noteHop(this),
+      m_duckHop(this) {
     dispatcher.Register(QStringLiteral("mnuFileCorrect"), [this] { Correct(); });
+
+    m_panel = new correction::view::CorrectionWindow(panelParent);
+    connect(m_panel, &correction::view::CorrectionWindow::closeClicked, this,
+            [this, &dispatcher] { dispatcher.Guard([this] { CloseCorrection(); }); });
+    m_panels.SetCallbacks(
+        2,
+        [this] {
+            // Closing the panel ends a running congratulation at its next tick.
+            if (m_congratulationTimer.isActive() && m_panel) {
+                m_panel->Tag = QStringLiteral("None");
+            }
+        },
+        [this] {
+            // Unloading empties the tag and disables the window.
+            if (m_panel) {
+                m_panel->Tag.clear();
+                m_panel->setEnabled(false);
+            }
+        });
+
+    m_congratulationTimer.setInterval(100);
+    connect(&m_congratulationTimer, &QTimer::timeout, this,
+            [this, &dispatcher] { dispatcher.Guard([this] { CongratulationTick(); }); });
+    m_duckTimer.setInterval(10);
+    m_duckTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_duckTimer, &QTimer::timeout, this, [this] { DuckTick(); });
+
+    auto* duck = new DuckLabel(window.ScorePanel());
+    duck->setObjectName(QStringLiteral("imgAhiruL"));
+    duck->setPixmap(QIcon(state.shell.AppFolder + QStringLiteral("icons/Ahiru.svg"))
+                        .pixmap(kDuckSize, kDuckSize));
+    duck->resize(kDuckSize, kDuckSize);
+    duck->setCursor(Qt::PointingHandCursor);
+    duck->hide();
+    duck->onClick = [this] {
+        const int top = m_duck->y();
+        StartHop(m_duckHop, 30,
+                 [this, top](int offset) { m_duck->move(m_duck->x(), top - offset); });
+        if (m_panel) {
+            m_panel->Tag = QStringLiteral("None");
+        }
+    };
+    m_duck = duck;
 }
 
-CorrectionFeature::~CorrectionFeature() = default;
+CorrectionFeature::~CorrectionFeature() {
+    m_congratulationTimer.stop();
+    m_duckTimer.stop();
+    EndNoteHop();
+}
+
+void CorrectionFeature::SetRandom(std::function<int(int)> random) {
+    m_congratulation = correction::Congratulation(std::move(random));
+}
+
+playback::MidiOutput* CorrectionFeature::Midi() const {
+    Shell* shell = m_shell ? m_shell() : nullptr;
+    return shell ? &shell->Midi() : nullptr;
+}
 
 void CorrectionFeature::Correct() {
     // The catalogue is resolved for the rules once it has been loaded.
@@ -45,26 +136,193 @@ void CorrectionFeature::Correct() {
             shell->EnterMode(1);
         }
     }
-    const correction::CheckOutcome checked =
-        m_correction->Check(m_state.score.Exercise, outcome.extraction.tables);
-    if (!checked.ok) {
-        m_prompter.Show(checked.failure);
-        return;
+    m_tables = outcome.extraction.tables;
+    if (!m_panel->isEnabled()) {
+        m_panel->setEnabled(true);
+        // Another panel (the hint panel) gives way first.
+        if (m_state.layout.SidePanel != 0 && m_panels.Panel() != m_panel) {
+            m_panels.CloseSidePanel();
+            m_panels.Finish();
+        }
+    }
+    if (!m_panel->Tag.isEmpty()) {
+        m_panel->Tag = QStringLiteral("None");
+    } else {
+        m_panel->Tag = QStringLiteral("Correct");
+    }
+    Activate();
+    view->Canvas(document::kMainCanvas)->setFocus();
+}
+
+void CorrectionFeature::ShowGenerator() {
+    m_panel->setEnabled(true);
+    m_panel->Tag.clear();
+    Activate();
+}
+
+void CorrectionFeature::Activate() {
+    try {
+        const QString tag = m_panel->Tag;
+        if (tag == QStringLiteral("Correct")) {
+            m_panel->Tag = QStringLiteral("None");
+            m_panel->ShowResultPanel();
+            const correction::CheckOutcome checked =
+                m_correction->Check(m_state.score.Exercise, m_tables);
+            if (!checked.ok) {
+                m_prompter.Show(checked.failure);
+                return;
+            }
+            ShowResults(checked, m_tables);
+        } else if (tag == QStringLiteral("None")) {
+            CloseCorrection();
+        } else if (tag == QStringLiteral("Congratulation")) {
+            m_panel->Tag = QStringLiteral("None");
+            m_window.ScorePanel()->Canvas(document::kMainCanvas)->setFocus();
+        } else {
+            m_panel->ShowGeneratorPanel();
+            m_panels.Show(2, m_panel, correction::view::CorrectionWindow::kWidthTwips, 0);
+        }
+    } catch (const std::exception& e) {
+        m_prompter.Show(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void CorrectionFeature::ShowResults(const correction::CheckOutcome& checked,
+                                    const correction::ChordTables& tables) {
+    playback::MidiOutput* midi = Midi();
+    const bool midiOpen = midi && midi->MidiIsOpen();
+    const correction::ResultDisplay display = correction::ShowResultsDisplay(
+        checked.verdict, m_state.messages, midiOpen, m_state.score, tables);
+    m_panel->ShowDisplay(display);
+    const int slot = display.firstSlot;
+    m_panels.Show(2, m_panel, correction::view::CorrectionWindow::kWidthTwips, 0,
+                  [this, slot] { ScrollToSlot(slot); });
+    if (checked.verdict.congratulation) {
+        m_panel->Tag = QStringLiteral("Congratulation");
+        if (display.congratulation) {
+            StartCongratulation();
+        }
+    } else {
+        m_prompter.Beep();
     }
     correction::Correction::PaintVerdict(m_state.score, checked.verdict);
-    view->Refresh();
+    m_window.ScorePanel()->Refresh();
+}
 
-    QString text = checked.verdict.HeadlineText(m_state.messages);
-    const QString explanation = checked.verdict.ExplanationText(m_state.messages);
-    if (!explanation.isEmpty()) {
-        text += QStringLiteral("\n\n") + explanation;
+void CorrectionFeature::ScrollToSlot(int slot) {
+    // The first fault comes into view: the narrower score has been scrolled back to its
+    // start; page on until the slot's column is inside the visible part.
+    editor::view::ScoreView* view = m_window.ScorePanel();
+    if (slot <= 0 || view->ScrollBar()->isHidden()) {
+        return;
     }
-    const QStringList lines = checked.verdict.ListTexts(m_state.messages);
-    if (!lines.isEmpty()) {
-        text += QStringLiteral("\n\n・") + lines.join(QStringLiteral("\n・"));
+    const int x = 50 * slot + 70;
+    const auto visible = [&](int value) {
+        const int left =
+            -editor::CanvasLeftOfScroll(value, view->ViewportWidth(), view->CanvasWidth());
+        return x - 30 >= left && x + 60 <= left + view->ViewportWidth();
+    };
+    if (visible(view->ScrollValue())) {
+        return;
     }
-    m_prompter.Show(text, core::IPrompter::Icon::Information);
-    view->Canvas(document::kMainCanvas)->setFocus();
+    for (int value = 0; value <= 100; ++value) {
+        if (visible(value)) {
+            view->SetScrollValue(value);
+            return;
+        }
+    }
+}
+
+void CorrectionFeature::CloseCorrection() {
+    if (m_panels.Panel() == m_panel) {
+        m_panels.Close(0);
+    } else {
+        m_panel->Tag.clear();
+        m_panel->setEnabled(false);
+        m_panel->hide();
+    }
+}
+
+void CorrectionFeature::StartCongratulation() {
+    m_congratulation.Start();
+    m_congratulationTimer.start();
+    if (m_state.score.Exercise.MeasureCount >= 6) {
+        m_duckX = m_window.ScorePanel()->CanvasWidth() + kDuckSize;
+        DuckTick();
+        m_duck->show();
+        m_duck->raise();
+        m_duckTimer.start();
+    }
+}
+
+void CorrectionFeature::DuckTick() {
+    // One pixel to the left every 10 ms; gone past the left edge the walk ends.
+    --m_duckX;
+    if (m_duckX < -50) {
+        m_duckTimer.stop();
+        m_duck->hide();
+        return;
+    }
+    const QWidget* viewport = m_window.ScorePanel()->Viewport(0);
+    if (!m_duckHop.Running()) {
+        m_duck->move(viewport->x() + m_window.ScorePanel()->CanvasLeft() + m_duckX,
+                     viewport->y() + kDuckTop);
+    }
+}
+
+void CorrectionFeature::EndNoteHop() {
+    m_noteHop.Stop();
+    if (document::Element* note = m_state.score.Notes.Find(m_hoppingNote)) {
+        note->Top = m_hoppingTop;
+    }
+    m_hoppingNote = 0;
+}
+
+void CorrectionFeature::CongratulationTick() {
+    playback::MidiOutput* midi = Midi();
+    if (midi && midi->Closed()) {
+        m_congratulationTimer.stop();
+        return;
+    }
+    EndNoteHop();
+    const bool tagIsNone = !m_panel || m_panel->Tag == QStringLiteral("None");
+    const correction::Congratulation::Step step =
+        m_congratulation.Tick(m_state.score, tagIsNone, m_duckTimer.isActive());
+    if (midi) {
+        midi->midiShortMsg(step.release, 0);
+    }
+    m_editing.Editor().ClearSelection(false);
+    editor::view::ScoreView* view = m_window.ScorePanel();
+    if (step.end) {
+        m_congratulationTimer.stop();
+        m_duckTimer.stop();
+        m_duck->hide();
+        if (m_panel) {
+            m_panel->ClearExplanation();
+            m_panel->Tag = QStringLiteral("None");
+        }
+        view->Refresh();
+        return;
+    }
+    if (midi) {
+        midi->midiShortMsg(step.note, 60);
+    }
+    if (document::Element* note = m_state.score.Notes.Find(step.element)) {
+        note->ForeColor = step.colour;
+        m_hoppingNote = step.element;
+        m_hoppingTop = note->Top;
+        // The note hops 20 px and drops back; its place in the score is restored exactly.
+        StartHop(m_noteHop, 20, [this, view](int offset) {
+            if (document::Element* n = m_state.score.Notes.Find(m_hoppingNote)) {
+                n->Top = m_hoppingTop - static_cast<float>(offset);
+                view->Refresh();
+            }
+            if (offset == 0) {
+                m_hoppingNote = 0;
+            }
+        });
+    }
+    view->Refresh();
 }
 
 }  // namespace quillane::app::view

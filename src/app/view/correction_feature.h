@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
 #include "app/view/editor_feature.h"
 #include "app/view/score_window.h"
+#include "app/view/side_panels.h"
+#include "app/view/step_animation.h"
+#include "correction/congratulation.h"
 #include "correction/correction.h"
+#include "correction/view/correction_window.h"
+#include "playback/midi_output.h"
+
+class QLabel;
 
 namespace quillane::app {
 class Shell;
@@ -15,30 +26,70 @@ class Shell;
 
 namespace quillane::app::view {
 
-// The Correct command (mnuFileCorrect, F9, toolbar "Check") in the running program: the
-// extraction with its numbered refusals and red notes, then the checks and the verdict.
-// Until the correction window exists beside the score, the verdict's headline, explanation
-// and warning lines are shown in a message box and its notes and chord boxes are painted
-// red in the score.
-class CorrectionFeature {
+// The Correct command (mnuFileCorrect, F9, toolbar "Check") and the correction window in the
+// running program: the extraction with its numbered refusals and red notes; the window
+// sliding in beside the score as side panel 2 with the verdict, the place of the fault and
+// the faults painted red; a second Correct, "x" or CloseSidePanel closing it; the
+// congratulation of a faultless answer with its sounding, hopping notes and the duck.
+class CorrectionFeature : public QObject {
+    Q_OBJECT
 public:
     CorrectionFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
-                      CommandDispatcher& dispatcher, EditorFeature& editing,
-                      std::function<Shell*()> shell);
-    ~CorrectionFeature();
+                      CommandDispatcher& dispatcher, EditorFeature& editing, SidePanels& panels,
+                      QWidget* panelParent, std::function<Shell*()> shell);
+    ~CorrectionFeature() override;
 
-    // Runs the whole correction once.
+    // Runs the Correct command once.
     void Correct();
+    // The window's activation: dispatches on its tag ("Correct" runs the checks and shows
+    // the results, "None" closes, "Congratulation" hands the focus back to the score, empty
+    // shows the generator panel).
+    void Activate();
+    // Shows the window with an empty tag: the generator panel (the Create command).
+    void ShowGenerator();
+    // Slides the window out and unloads it (also the "x" button).
+    void CloseCorrection();
+    void StartCongratulation();
+
+    correction::view::CorrectionWindow* Window() const { return m_panel; }
+    QTimer& CongratulationTimer() { return m_congratulationTimer; }
+    QTimer& DuckTimer() { return m_duckTimer; }
+    QLabel* Duck() const { return m_duck; }
+    // The draw of the congratulation's notes (tests make it predictable).
+    void SetRandom(std::function<int(int)> random);
 
 private:
+    void ShowResults(const correction::CheckOutcome& checked,
+                     const correction::ChordTables& tables);
+    void CongratulationTick();
+    void DuckTick();
+    void EndNoteHop();
+    void ScrollToSlot(int slot);
+    playback::MidiOutput* Midi() const;
+
     class Host;
 
     ProgramState& m_state;
     ScoreWindow& m_window;
     core::IPrompter& m_prompter;
+    EditorFeature& m_editing;
+    SidePanels& m_panels;
     std::function<Shell*()> m_shell;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<correction::Correction> m_correction;
+    correction::ChordTables m_tables;  // of the last successful extraction
+    QPointer<correction::view::CorrectionWindow> m_panel;
+
+    std::mt19937 m_engine{std::random_device{}()};
+    correction::Congratulation m_congratulation;
+    QTimer m_congratulationTimer;
+    QTimer m_duckTimer;
+    QLabel* m_duck = nullptr;
+    int m_duckX = 0;  // the duck's left edge in canvas pixels
+    StepAnimation m_noteHop;
+    StepAnimation m_duckHop;
+    int m_hoppingNote = 0;
+    float m_hoppingTop = 0;
 };
 
 }  // namespace quillane::app::view

@@ -30,26 +30,39 @@ KeyboardFeature::KeyboardFeature(ProgramState& state, ScoreWindow& window,
 
 KeyboardFeature::~KeyboardFeature() = default;
 
-void KeyboardFeature::CancelChordHint() { m_chords.Boxes().CancelHint(); }
+void KeyboardFeature::CancelChordHint() {
+    m_chords.Boxes().CancelHint();
+}
 
-int KeyboardFeature::FindChordBox(int slot) const { return m_chords.Boxes().FindChordBox(slot); }
+int KeyboardFeature::FindChordBox(int slot) const {
+    return m_chords.Boxes().FindChordBox(slot);
+}
 
-int KeyboardFeature::FirstChordBox() const { return m_chords.Boxes().FirstChordBox(); }
+int KeyboardFeature::FirstChordBox() const {
+    return m_chords.Boxes().FirstChordBox();
+}
 
-void KeyboardFeature::SelectChordBox(int box) { m_chords.Boxes().SelectChordBox(box); }
+void KeyboardFeature::SelectChordBox(int box) {
+    m_chords.Boxes().SelectChordBox(box);
+}
 
 bool KeyboardFeature::ChordMemberErrorShown() const {
     return m_chords.Boxes().Window().errorShown;
 }
 
-void KeyboardFeature::OpenChordDialog(const QString& digit) { m_chords.OpenChordDialog(digit); }
+void KeyboardFeature::OpenChordDialog(const QString& digit) {
+    m_chords.OpenChordDialog(digit);
+}
 
-void KeyboardFeature::RunCommand(const QString& name) { m_dispatcher.Run(name); }
+void KeyboardFeature::RunCommand(const QString& name) {
+    m_dispatcher.Run(name);
+}
 
 void KeyboardFeature::ChooseNoteValueByKey(int value) {
     // The keys change the glyph and the "Note" button's image but not the menu checks.
     QString glyph = core::GlyphOfNoteValue(value);
-    if (glyph != QStringLiteral("w") && m_state.commands.IsChecked(QStringLiteral("mnuSelectReverse"))) {
+    if (glyph != QStringLiteral("w") &&
+        m_state.commands.IsChecked(QStringLiteral("mnuSelectReverse"))) {
         glyph = glyph.toUpper();
     }
     if (Shell* shell = m_shell()) {
@@ -88,8 +101,12 @@ editor::ScrollPosition KeyboardFeature::Scroll() const {
     return p;
 }
 
-void KeyboardFeature::SetScrollValue(int value) { m_window.ScorePanel()->SetScrollValue(value); }
+void KeyboardFeature::SetScrollValue(int value) {
+    m_window.ScorePanel()->SetScrollValue(value);
+}
 
-void KeyboardFeature::ShowError(const QString& description) { m_prompter.Show(description); }
+void KeyboardFeature::ShowError(const QString& description) {
+    m_prompter.Show(description);
+}
 
 }  // namespace quillane::app::view

@@ -157,7 +157,8 @@ void ScoreWindow::BuildToolbar() {
     m_tempoSlider = new QSlider(Qt::Horizontal, m_tempoFrame);
     m_tempoSlider->setObjectName(QStringLiteral("sldTempo"));
     m_tempoSlider->setToolTip(QStringLiteral("ﾃﾝﾎﾟ"));
-    m_tempoSlider->setRange(30, 240);
+    // Never 0 (the play clock divides by it); room for every metre's default up to 360 (2/1).
+    m_tempoSlider->setRange(20, 400);
     m_tempoSlider->setValue(120);
     m_tempoSlider->setFixedWidth(140);
     tempoLayout->addWidget(m_tempoLabel);
@@ -167,6 +168,9 @@ void ScoreWindow::BuildToolbar() {
     connect(m_tempoSlider, &QSlider::valueChanged, this, [this](int value) {
         m_tempoLabel->setText(QStringLiteral("BPM= ") + QString::number(value));
     });
+    // Releasing the slider hands the keyboard back to the score.
+    connect(m_tempoSlider, &QSlider::sliderReleased, this,
+            [this] { m_scoreView->Canvas(0)->setFocus(); });
     LayOut();
 }
 

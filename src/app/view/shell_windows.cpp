@@ -27,6 +27,9 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 ShellWindows::~ShellWindows() {
     // Closing the frame moves the focus; the frame being destroyed must not be asked about it.
     disconnect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
+    m_state.hooks.CloseSidePanel = nullptr;
+    m_browserFeature.reset();
+    m_optionsFeature.reset();
     delete m_splash.data();
     delete m_frame.data();
 }
@@ -88,6 +91,12 @@ void ShellWindows::CreateScoreWindow() {
             m_dispatcher.Guard([this, &key] { m_shell->NoteEntryClick(key); });
         }
     };
+    m_sidePanels = std::make_unique<SidePanels>(m_state, m_layout, [this] { ApplyLayout(); });
+    m_state.hooks.CloseSidePanel = [this] {
+        if (m_sidePanels) {
+            m_sidePanels->CloseSidePanel();
+        }
+    };
     EditorFeature::Links links;
     links.shell = [this] { return m_shell; };
     links.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
@@ -103,6 +112,10 @@ void ShellWindows::CreateScoreWindow() {
         }
     };
     links.closeChordMemberWindow = [this] {
+        // A score being shown needs the full width: the side panel goes first.
+        if (m_state.hooks.CloseSidePanel) {
+            m_state.hooks.CloseSidePanel();
+        }
         if (m_chordFeature) {
             m_chordFeature->CloseChordMemberWindow();
         }
@@ -114,6 +127,8 @@ void ShellWindows::CreateScoreWindow() {
     chordLinks.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
     chordLinks.focusMainCanvas = [this] { FocusMainCanvas(); };
     chordLinks.dialogParent = m_frame;
+    m_hintPanel = std::make_unique<SideHintPanel>(*m_sidePanels, m_frame->ClientArea(), m_prompter);
+    chordLinks.hintPanel = m_hintPanel.get();
     m_chordFeature = std::make_unique<ChordFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(),
         m_editorFeature->Accidentals(), m_editorFeature->Files(), std::move(chordLinks));
@@ -121,6 +136,12 @@ void ShellWindows::CreateScoreWindow() {
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_chordFeature,
         [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_sidePanels,
+        m_frame->ClientArea(), [this] { return m_shell; });
+    m_hintPanel->congratulationRunning = [this] {
+        return m_correctionFeature && m_correctionFeature->CongratulationTimer().isActive();
+    };
+    m_playbackFeature = std::make_unique<PlaybackFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
     m_printFeature = std::make_unique<PrintFeature>(m_state, m_prompter, m_dispatcher,
                                                     m_musicFamily, m_icons.Icon("Print"), m_frame);
@@ -135,6 +156,25 @@ void ShellWindows::CreateScoreWindow() {
                                                   m_editorFeature->Editor(), clearChordWindow);
     m_scoreExportFeature = std::make_unique<ScoreExportFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
+    m_optionsFeature = std::make_unique<OptionsFeature>(m_state, *m_score, m_prompter, m_dispatcher,
+                                                        m_hintPanel.get(), m_frame);
+    // The chord-input hint's "do not show again" box is kept in the settings.
+    m_hintPanel->Widget()->ChordHintClosed = [this](bool ticked) {
+        m_state.settings.ChordHintSuppressed = ticked ? 1 : 0;
+    };
+    // The answer pane needs a taller score window.
+    m_answerFeature = std::make_unique<AnswerFeature>(
+        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_correctionFeature,
+        *m_playbackFeature, m_frame, [this](int twips) {
+            int width = 0;
+            int height = 0;
+            FrameTwips(width, height);
+            const int natural = m_score->NaturalHeight() * kTwipsPerPixel;
+            m_layout.Place(width, height, std::max(twips, natural));
+            m_layout.SetBrowserOnTop(m_state.layout.BrowserOnTop);
+            ApplyLayout();
+            SizeScorePanes();
+        });
 }
 
 void ShellWindows::ShowFrame() {
@@ -207,6 +247,9 @@ void ShellWindows::ApplyLayout() {
     };
     apply(m_score, m_layout.Score());
     apply(m_browser, m_layout.Browser());
+    if (m_sidePanels) {
+        m_sidePanels->Place();
+    }
 }
 
 void ShellWindows::BuildToolbar() {
@@ -239,6 +282,21 @@ void ShellWindows::CreateBrowser(const QString& startingAddress) {
     m_browser->SetStartingAddress(startingAddress);
     m_browser->hide();
     ApplyLayout();
+    // The settings have just been read: the key panel speaks their language from now on.
+    m_score->ScorePanel()->SetKeyNameLanguage(m_state.settings.KeyNameLanguage);
+    BrowserFeature::Links links;
+    links.applyLayout = [this] { ApplyLayout(); };
+    links.focusMainCanvas = [this] { FocusMainCanvas(); };
+    links.activateScoreWindow = [this] { ActivateScoreWindow(); };
+    links.placeSidePanel = [this] {
+        if (m_sidePanels) {
+            m_sidePanels->Place();
+        }
+    };
+    links.dialogParent = m_frame;
+    m_browserFeature = std::make_unique<BrowserFeature>(m_state, *m_browser, *m_score, m_layout,
+                                                        m_prompter, m_dispatcher, std::move(links));
+    m_browserFeature->Load();
 }
 
 void ShellWindows::UnloadScoreWindow() {

@@ -11,6 +11,8 @@
 #include "app/shell.h"
 #include "app/shell_view.h"
 #include "app/startup.h"
+#include "app/view/browser_feature.h"
+#include "app/view/answer_feature.h"
 #include "app/view/browser_window.h"
 #include "app/view/chord_feature.h"
 #include "app/view/command_mirror.h"
@@ -18,9 +20,13 @@
 #include "app/view/editor_feature.h"
 #include "app/view/frame_window.h"
 #include "app/view/keyboard_feature.h"
+#include "app/view/options_feature.h"
 #include "app/view/print_feature.h"
 #include "app/view/score_export_feature.h"
+#include "app/view/playback_feature.h"
 #include "app/view/score_window.h"
+#include "app/view/side_hint_panel.h"
+#include "app/view/side_panels.h"
 #include "app/view/splash_window.h"
 #include "app/view/toolbar_icons.h"
 #include "app/view/undo_feature.h"
@@ -43,6 +49,11 @@ public:
     ScoreWindow* Score() const { return m_score; }
     BrowserWindow* Browser() const { return m_browser; }
     const FrameLayout& Layout() const { return m_layout; }
+    // The side panel beside the score window (hint panel, correction window).
+    SidePanels* Panels() const { return m_sidePanels.get(); }
+    CorrectionFeature* Correction() const { return m_correctionFeature.get(); }
+    PlaybackFeature* Playback() const { return m_playbackFeature.get(); }
+    BrowserFeature* BrowserPart() const { return m_browserFeature.get(); }
 
     // The score window becomes active (start-up end, focus coming from another window).
     void ActivateScoreWindow();
@@ -95,13 +106,19 @@ private:
     QPointer<ScoreWindow> m_score;
     QPointer<BrowserWindow> m_browser;
     QPointer<SplashWindow> m_splash;
-    std::unique_ptr<EditorFeature> m_editorFeature;  // note editing and harmony files
-    std::unique_ptr<ChordFeature> m_chordFeature;    // chord boxes and the author commands
+    std::unique_ptr<SidePanels> m_sidePanels;
+    std::unique_ptr<SideHintPanel> m_hintPanel;
+    std::unique_ptr<EditorFeature> m_editorFeature;          // note editing and harmony files
+    std::unique_ptr<ChordFeature> m_chordFeature;            // chord boxes and the author commands
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
     std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
     std::unique_ptr<PrintFeature> m_printFeature;  // preview, printing, bitmap and PDF
     std::unique_ptr<UndoFeature> m_undoFeature;              // undo and redo
     std::unique_ptr<ScoreExportFeature> m_scoreExportFeature;  // MusicXML and MIDI files
+    std::unique_ptr<PlaybackFeature> m_playbackFeature;      // the play mode
+    std::unique_ptr<BrowserFeature> m_browserFeature;        // web view, links, layout modes
+    std::unique_ptr<OptionsFeature> m_optionsFeature;        // options, hint, help, version
+    std::unique_ptr<AnswerFeature> m_answerFeature;          // Answer by PC
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;

@@ -1,9 +1,13 @@
 #include "editor/view/chord_member_controls.h"
 
+#include <algorithm>
+
+#include <QCheckBox>
 #include <QEvent>
 #include <QFont>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolButton>
 
 namespace quillane::editor::view {
 
@@ -195,24 +199,65 @@ bool ChordMemberControls::eventFilter(QObject* watched, QEvent* event) {
 }
 
 SimpleHintPanel::SimpleHintPanel(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("dlgDialog"));
     setWordWrap(true);
     setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    setMargin(6);
-    setStyleSheet(QStringLiteral("background-color: #ffffe8; border: 1px solid gray;"));
+    // Room above the text for "x" and below it for the check box.
+    setStyleSheet(
+        QStringLiteral("QLabel#dlgDialog { background-color: #ffffe8; "
+                       "border: 1px solid gray; padding: 20px 6px 30px 6px; }"));
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_close->setText(QStringLiteral("x"));
+    m_close->setToolTip(QStringLiteral("閉じる"));
+    m_close->setAutoRaise(true);
+    m_close->setGeometry(2, 2, 18, 18);
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        if (CloseRequested) {
+            CloseRequested();
+        } else {
+            Close();
+        }
+    });
+    m_suppress = new QCheckBox(QStringLiteral("今後このﾒｯｾｰｼﾞを表示しない"), this);
+    m_suppress->setObjectName(QStringLiteral("chkVisible"));
+    m_suppress->hide();
     hide();
 }
 
 void SimpleHintPanel::Close() {
+    const bool chordHint = m_kind == QLatin1String("Chord");
     m_kind.clear();
     clear();
     hide();
+    // The chord-input hint keeps the box's answer for the next chord boxes and runs.
+    if (chordHint && ChordHintClosed) {
+        ChordHintClosed(m_suppress->isChecked());
+    }
+    m_suppress->hide();
 }
 
 void SimpleHintPanel::Show(const QString& text, const QString& kind) {
     m_kind = kind;
     setText(text);
+    m_suppress->setChecked(false);
+    m_suppress->setVisible(kind == QLatin1String("Chord"));
+    m_close->setEnabled(kind == QLatin1String("Hint") || kind == QLatin1String("Chord"));
+    m_suppress->setGeometry(6, std::max(0, height() - 26), std::max(0, width() - 12), 22);
     show();
     raise();
+}
+
+void SimpleHintPanel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    // The file details are shown without enabling the panel: they take no clicks.
+    if (m_kind == QLatin1String("Hint") || m_kind == QLatin1String("Chord")) {
+        if (CloseRequested) {
+            CloseRequested();
+        } else {
+            Close();
+        }
+    }
 }
 
 }  // namespace quillane::editor::view

@@ -8,6 +8,8 @@
 #include "editor/chord_boxes.h"
 
 class QTimer;
+class QCheckBox;
+class QToolButton;
 
 namespace quillane::editor::view {
 
@@ -71,8 +73,22 @@ public:
     void Close() override;
     void Show(const QString& text, const QString& kind) override;
 
+    // chkVisible "今後このﾒｯｾｰｼﾞを表示しない", shown with the chord-input hint only.
+    QCheckBox* SuppressBox() const { return m_suppress; }
+    // Called when a chord-input hint closes, with the box's state (true ticked).
+    std::function<void(bool ticked)> ChordHintClosed;
+    // A click or "x" asks to close; without a handler the panel closes itself. A side panel
+    // sets it to slide the panel out first.
+    std::function<void()> CloseRequested;
+
+protected:
+    // A click on the panel or its text closes it.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     QString m_kind;
+    QCheckBox* m_suppress = nullptr;
+    QToolButton* m_close = nullptr;
 };
 
 }  // namespace quillane::editor::view

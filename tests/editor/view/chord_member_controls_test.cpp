@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -100,6 +101,33 @@ TEST_F(ChordMemberControlsTest, HintPanelShowsAndCloses) {
     hint.Close();
     EXPECT_TRUE(hint.ShownKind().isEmpty());
     EXPECT_FALSE(hint.isVisible());
+}
+
+TEST_F(ChordMemberControlsTest, ChordHintKeepsItsSuppressBoxAndClicksCloseOnlyUsablePanels) {
+    panel.show();
+    SimpleHintPanel hint(&panel);
+    hint.resize(160, 240);
+    std::vector<bool> closed;
+    hint.ChordHintClosed = [&closed](bool ticked) { closed.push_back(ticked); };
+
+    hint.Show(ChordBoxes::ChordHintText(), QStringLiteral("Chord"));
+    ASSERT_TRUE(hint.SuppressBox()->isVisible());
+    hint.SuppressBox()->setChecked(true);
+    QTest::mouseClick(&hint, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_EQ(closed, std::vector<bool>{true});
+
+    // The exercise's advice: no box, and closing reports nothing about the chord hint.
+    hint.Show(QStringLiteral("advice"), QStringLiteral("Hint"));
+    EXPECT_FALSE(hint.SuppressBox()->isVisible());
+    QTest::mouseClick(&hint, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_EQ(closed.size(), 1u);
+
+    // The file details take no clicks.
+    hint.Show(QStringLiteral("details"), QStringLiteral("Details"));
+    QTest::mouseClick(&hint, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_TRUE(hint.isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#include "app/options.h"
+
+#include "core/pitch.h"
+
+namespace quillane::app {
+
+QString KeyPanelTextForLanguage(const document::Score& score, int language) {
+    const document::ExerciseRecord& e = score.Exercise;
+    if (e.MeasureCount < 1) {
+        return {};
+    }
+    const QString keyText = core::KeyText(e.KeySignature, e.IsMinor());
+    return core::KeyDisplayName(keyText, language) + QStringLiteral(" :");
+}
+
+}  // namespace quillane::app

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "app/command_dispatcher.h"
+#include "app/program_state.h"
+#include "app/view/correction_feature.h"
+#include "app/view/editor_feature.h"
+#include "app/view/playback_feature.h"
+#include "app/view/score_window.h"
+#include "solver/view/answer_bar.h"
+
+class gmp_randclass;
+
+namespace quillane::ui {
+class QtFileDialogs;
+}
+namespace quillane::solver {
+class AnswerBrowser;
+class GeneratorPanel;
+}  // namespace quillane::solver
+
+namespace quillane::app::view {
+
+// Answer by PC in the running program: Create (mnuFileRobotCreate) shows the correction
+// window with its generator panel, whose "和音" and "連結" run the two stages; Open
+// (mnuFileRobotOpen, and "File" on the answer bar) shows the answers of an answer file on the
+// answer pane under the exercise, paged with the answer bar, the answer pane on the air for
+// Play; "Example answer" (mnuFileRobotExample) shows one correct answer drawn at random from
+// all of them.
+class AnswerFeature {
+public:
+    AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+                  CommandDispatcher& dispatcher, EditorFeature& editing,
+                  CorrectionFeature& correction, PlaybackFeature& playback, QWidget* dialogParent,
+                  std::function<void(int twips)> setScoreWindowHeight);
+    ~AnswerFeature();
+
+    void Create();
+    void Open();
+    void Example();
+    solver::AnswerBrowser& Browser() { return *m_browser; }
+    solver::view::AnswerBar* Bar() const { return m_barWidget; }
+
+private:
+    class BarPort;
+    class Placer;
+    class PanelPort;
+    void PlaceBar();
+
+    ProgramState& m_state;
+    ScoreWindow& m_window;
+    core::IPrompter& m_prompter;
+    EditorFeature& m_editing;
+    CorrectionFeature& m_correction;
+    PlaybackFeature& m_playback;
+    QPointer<QWidget> m_dialogParent;
+    std::function<void(int)> m_setScoreWindowHeight;
+    std::unique_ptr<ui::QtFileDialogs> m_dialogs;
+    QPointer<solver::view::AnswerBar> m_barWidget;
+    std::unique_ptr<BarPort> m_barPort;
+    std::unique_ptr<Placer> m_placer;
+    std::unique_ptr<solver::AnswerBrowser> m_browser;
+    std::unique_ptr<PanelPort> m_panelPort;
+    std::unique_ptr<solver::GeneratorPanel> m_panel;
+    std::unique_ptr<gmp_randclass> m_random;
+};
+
+}  // namespace quillane::app::view

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+#include "app/command_dispatcher.h"
+#include "app/program_state.h"
+#include "app/view/help_window.h"
+#include "app/view/score_window.h"
+
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+
+namespace quillane::editor {
+class IHintPanel;
+}
+
+namespace quillane::app::view {
+
+// The options window frmOptions: the tab strip with its one page "Language" and the list of
+// key-name languages; "更新" applies, "OK" applies and closes, "ｷｬﾝｾﾙ" (Esc) closes.
+class OptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    OptionsDialog(int language, const core::MessageTable& messages, QWidget* parent = nullptr);
+
+    QComboBox* Languages() const { return m_languages; }
+    QTabBar* Tabs() const { return m_tabs; }
+    // Called with the chosen language by "更新" and "OK".
+    std::function<void(int language)> onApply;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QTabBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QComboBox* m_languages = nullptr;
+};
+
+// The version box frmAbout.
+class AboutDialog : public QDialog {
+    Q_OBJECT
+public:
+    AboutDialog(const QString& appFolder, QWidget* parent = nullptr);
+};
+
+// The options, hint, help and version commands in the running program.
+class OptionsFeature {
+public:
+    OptionsFeature(ProgramState& state, ScoreWindow& score, core::IPrompter& prompter,
+                   CommandDispatcher& dispatcher, editor::IHintPanel* hintPanel,
+                   QWidget* dialogParent);
+    ~OptionsFeature();
+
+    // Applies a key-name language: the setting, the score view and the "Key" panel.
+    void ApplyLanguage(int language);
+    // Opens the help window on its contents (index = false) or its keyword index.
+    void ShowHelp(bool index);
+    HelpWindow* Help() const { return m_help; }
+
+private:
+    class HintPanel;
+
+    ProgramState& m_state;
+    ScoreWindow& m_score;
+    core::IPrompter& m_prompter;
+    QWidget* m_dialogParent;
+    std::unique_ptr<HintPanel> m_hintPanel;
+    QPointer<HelpWindow> m_help;
+};
+
+}  // namespace quillane::app::view

@@ -1,0 +1,114 @@
+#include "correction/view/correction_window.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace quillane::correction::view {
+
+namespace {
+constexpr int Px(int twips) {
+    return twips / 15;
+}
+
+QColor ColourOf(int32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QLabel* NewLabel(const char* name, QWidget* parent, int left, int top, int width, int height) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+}  // namespace
+
+CorrectionWindow::CorrectionWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCorrection"));
+    setAutoFillBackground(true);
+    setPalette(QPalette(QColor(0xF0, 0xF0, 0xF0)));
+    resize(Px(kWidthTwips), Px(kHeightTwips));
+    setEnabled(false);
+    hide();
+
+    m_generator = new GeneratorPanel(this);
+    m_generator->move(0, 0);
+
+    m_result = new QWidget(this);
+    m_result->setObjectName(QStringLiteral("picCorrect"));
+    m_result->setAutoFillBackground(true);
+    m_result->setGeometry(0, 0, Px(6015), Px(4215));
+
+    m_headline = NewLabel("lblCorMSG1", m_result, 120, kHeadlineTop, 2655, kHeadlineHeight);
+    QFont bold = m_headline->font();
+    bold.setBold(true);
+    m_headline->setFont(bold);
+    m_explanation =
+        NewLabel("lblCorMSG2", m_result, 120, kExplanationTop, 2655, kExplanationHeight);
+    m_explanation->hide();
+    m_list = new QListWidget(m_result);
+    m_list->setObjectName(QStringLiteral("lstCorrection"));
+    m_list->setGeometry(Px(120), Px(kListTop), Px(2655), Px(kListHeight));
+    m_list->setWordWrap(true);
+    m_list->hide();
+    m_where = NewLabel("lblCorWhere", m_result, 120, kListTop, 2655, kWhereHeight);
+    m_where->hide();
+
+    m_close = new QPushButton(QStringLiteral("x"), this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_close->setGeometry(Px(80), Px(80), Px(200) + 4, Px(200) + 4);
+    m_close->setToolTip(QStringLiteral("閉じる"));
+    m_close->raise();
+    connect(m_close, &QPushButton::clicked, this, &CorrectionWindow::closeClicked);
+}
+
+void CorrectionWindow::ShowDisplay(const ResultDisplay& d) {
+    m_list->clear();
+    m_headline->clear();
+    m_explanation->clear();
+    m_headline->setText(d.headline);
+    QPalette palette = m_headline->palette();
+    palette.setColor(QPalette::WindowText, ColourOf(d.headlineColour));
+    m_headline->setPalette(palette);
+    // The texts keep the carriage returns of the message table.
+    m_headline->setText(QString(d.headline).replace(u'\r', u'\n'));
+    if (!d.explanation.isEmpty()) {
+        m_explanation->setText(QString(d.explanation).replace(u'\r', u'\n'));
+        m_explanation->show();
+    } else {
+        m_explanation->hide();
+    }
+    int whereTop = kExplanationTop + kExplanationHeight;
+    if (d.listVisible) {
+        m_list->addItems(d.list);
+        m_list->show();
+        whereTop = kListTop + kListHeight + 60;
+    } else {
+        m_list->hide();
+    }
+    m_where->setText(d.where);
+    m_where->setGeometry(Px(120), Px(whereTop), Px(2655), Px(kWhereHeight));
+    m_where->setVisible(!d.where.isEmpty());
+    m_result->resize(m_result->width(), Px(d.panelHeight));
+}
+
+void CorrectionWindow::ClearExplanation() {
+    m_explanation->clear();
+}
+
+void CorrectionWindow::ShowGeneratorPanel() {
+    resize(width(), Px(kGeneratorHeightTwips));
+    m_result->hide();
+    m_generator->show();
+}
+
+void CorrectionWindow::ShowResultPanel() {
+    m_generator->hide();
+    m_result->show();
+    m_close->raise();
+}
+
+}  // namespace quillane::correction::view

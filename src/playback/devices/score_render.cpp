@@ -1,0 +1,86 @@
+#include "playback/devices/score_render.h"
+
+#include "correction/extraction.h"
+#include "correction/play_tables.h"
+#include "playback/devices/wav_render_output.h"
+#include "playback/play_tick.h"
+
+namespace quillane::playback::devices {
+
+namespace {
+constexpr double kTailMs = 500.0;
+}
+
+RenderResult RenderScoreToWav(const document::Score& original, int tempo, const QString& wavFile,
+                              core::IPrompter& prompter, const core::MessageTable& messages,
+                              const QString& soundFont) {
+    RenderResult result;
+    document::Score score = original;  // the bar-line check paints notes
+    const int beats = score.Exercise.BeatsPerMeasure;
+    const int unit = score.Exercise.BeatUnit;
+    const int slotCount = score.Exercise.SlotCount();
+    if (slotCount < 1 || beats < 1 || unit < 1) {
+        result.error = QStringLiteral("the score has no measures");
+        return result;
+    }
+    if (const int crowded = correction::CrowdedSlot(score); crowded != 0) {
+        result.error = QString::number((crowded - 1) / beats + 1) + messages.Text(51) +
+                       QString::number((crowded - 1) % beats + 1) + messages.Text(52);
+        return result;
+    }
+    if (correction::MarkBarOverflow(score) != 0) {
+        result.error = messages.Text(53);
+        return result;
+    }
+    correction::PlayTables tables;
+    tables.Resize(slotCount);
+    if (!correction::BuildPlayTables(score, 0, tables, prompter, messages)) {
+        result.error = QStringLiteral("the score cannot be played");
+        return result;
+    }
+    result.tempo = tempo > 0 ? tempo : DefaultTempo(beats, unit);
+    result.intervalMs = PlayTimerInterval(result.tempo, unit);
+
+    WavRenderOutput device(wavFile, soundFont);
+    MidiOutput midi(device, prompter, messages);
+    if (device.DeviceCount() < 1 || device.Open() != 0) {
+        result.error = device.Error();
+        return result;
+    }
+    // Tick k of the play clock falls at k intervals after Play; the file starts at tick 8,
+    // where the first slot sounds.
+    PlayPosition pos{0, 7};
+    bool ok = true;
+    for (int tick = 8;; ++tick) {
+        ok = device.AdvanceTo(static_cast<double>(tick - 8) * result.intervalMs);
+        if (!ok) {
+            break;
+        }
+        const TickStep step = PlayTick(pos, tables, 0, slotCount, false, false);
+        if (!step.boundary) {
+            continue;
+        }
+        for (int16_t note : step.releases) {
+            midi.midiShortMsg(note, 0);
+        }
+        if (step.end != PlayEnd::None) {
+            midi.StopPlayback(nullptr, nullptr);
+            ok = device.AdvanceTo(static_cast<double>(tick - 8) * result.intervalMs + kTailMs);
+            break;
+        }
+        for (const auto& [note, velocity] : step.attacks) {
+            midi.midiShortMsg(note, velocity);
+        }
+    }
+    result.seconds = static_cast<double>(device.SamplesWritten()) / WavRenderOutput::kSampleRate;
+    const QString error = device.Error();
+    device.Close();
+    if (!ok) {
+        result.error = error;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace quillane::playback::devices

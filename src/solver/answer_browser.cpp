@@ -1,0 +1,185 @@
+#include "solver/answer_browser.h"
+
+#include <QFileInfo>
+
+#include "correction/extraction.h"
+#include "document/coordinates.h"
+
+namespace quillane::solver {
+
+namespace {
+constexpr float kAnswerChordBoxTop = 220;
+}
+
+AnswerBrowser::AnswerBrowser(editor::NoteEditor& editor, editor::Accidentals& accidentals,
+                             const core::ChordCatalogue& catalogue,
+                             const core::MessageTable& messages, core::IPrompter& prompter,
+                             document::IFileDialogs& dialogs, IAnswerBar& bar,
+                             bool& playTablesReady)
+    : m_editor(editor),
+      m_accidentals(accidentals),
+      m_catalogue(catalogue),
+      m_messages(messages),
+      m_prompter(prompter),
+      m_dialogs(dialogs),
+      m_bar(bar),
+      m_playTablesReady(playTablesReady) {}
+
+bool AnswerBrowser::OpenCommand() {
+    const document::Score& score = m_editor.GetScore();
+    if (score.Exercise.ClassificationCode.isEmpty()) {
+        m_prompter.Show(m_messages.Text(85));
+        return false;
+    }
+    m_bar.SelectAnswerCanvas();
+    document::FileDialogRequest request;
+    request.Title = QStringLiteral("Open");
+    request.Folder = m_folder;
+    request.Filter = QStringLiteral("自動連結ファイル (*.asn)|*.asn");
+    const std::optional<QString> path = m_dialogs.OpenFileName(request);
+    if (!path) {
+        return false;
+    }
+    return OpenFile(*path);
+}
+
+bool AnswerBrowser::OpenFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        m_prompter.Show(path + m_messages.Text(57), core::IPrompter::Icon::Warning);
+        return false;
+    }
+    AnswerFileResult file = ReadAnswerFile(path);
+    if (!file.ok) {
+        m_prompter.Show(file.error, core::IPrompter::Icon::Warning);
+        return false;
+    }
+    m_folder = QFileInfo(path).absolutePath();
+    return Present(std::move(file));
+}
+
+bool AnswerBrowser::Present(AnswerFileResult file) {
+    // The answers must fit the exercise on the main canvas.
+    const correction::ExtractionResult given =
+        correction::ExtractChords(m_editor.GetScore(), correction::ExtractMode::Generate);
+    if (given.failed || given.tables.N() != file.chords) {
+        m_prompter.Show(
+            QStringLiteral("この解答ファイルの和音の数 (%1) は課題と合いません。").arg(file.chords),
+            core::IPrompter::Icon::Warning);
+        return false;
+    }
+    const size_t voice = m_editor.GetScore().Exercise.IsBassExercise() ? 1 : 4;
+    m_givenNotes.assign(1, 0);
+    m_slots.assign(1, 0);
+    for (int k = 1; k <= file.chords; ++k) {
+        m_givenNotes.push_back(given.tables.ChordElements[static_cast<size_t>(k)][voice]);
+        m_slots.push_back(given.tables.ChordSlots[static_cast<size_t>(k)]);
+    }
+    m_file = std::move(file);
+    m_bar.ShowAnswerPane(false);
+    m_bar.ShowBar(true);
+    CopyChordBoxes();
+    m_bar.SetTotal(m_file.answers);
+    m_bar.SetMaximum(m_file.answers);
+    m_current = 0;
+    m_bar.SetNumberText(QStringLiteral("1"));
+    if (m_current != 1) {
+        ShowNext(1);
+    }
+    return true;
+}
+
+void AnswerBrowser::CopyChordBoxes() {
+    document::Score& score = m_editor.GetScore();
+    for (int i : score.Chords.Indices()) {
+        if (score.Chords.Find(i)->Canvas() == document::kAnswerCanvas) {
+            score.Chords.Remove(i);
+        }
+    }
+    int highest = 0;
+    for (int i : score.Chords.Indices()) {
+        highest = std::max(highest, i);
+    }
+    m_base = highest;
+    // One copy per chord, in chord order, so that base + c is the box of chord c.
+    for (size_t c = 1; c < m_slots.size(); ++c) {
+        const int index = score.Chords.Add();
+        document::Element* box = score.Chords.Find(index);
+        if (!box) {
+            break;
+        }
+        if (c == 1) {
+            m_base = index - 1;
+        }
+        box->Left = document::ChordBoxLeftOfSlot(m_slots[c]);
+        box->Top = kAnswerChordBoxTop;
+        box->LinkItem = QString::number(document::kAnswerCanvas);
+        box->Visible = -1;
+    }
+}
+
+void AnswerBrowser::ShowNext(int n) {
+    if (n < 1 || n > m_file.answers) {
+        return;
+    }
+    m_bar.SelectAnswerCanvas();
+    document::Score& score = m_editor.GetScore();
+    // Remove the answer shown before, with its signs.
+    for (int i : score.Notes.Indices()) {
+        if (score.Notes.Find(i)->Canvas() != document::kAnswerCanvas) {
+            continue;
+        }
+        const QString tag = QString::number(i);
+        for (int s : score.Symbols.Indices()) {
+            if (score.Symbols.Find(s)->Tag == tag) {
+                score.Symbols.Remove(s);
+            }
+        }
+        score.Notes.Remove(i);
+    }
+    const auto& answer = m_file.table[static_cast<size_t>(n)];
+    for (int c = 1; c <= m_file.chords; ++c) {
+        const auto& row = answer[static_cast<size_t>(c)];
+        const QString key = core::ChordCatalogue::KeyOf(row[0]);
+        if (document::Element* box = score.Chords.Find(m_base + c)) {
+            box->Tag = QStringLiteral("L") + key;
+            const core::Chord* chord = m_catalogue.FindByCode(row[0]);
+            box->Caption = chord ? chord->Caption : QString();
+        }
+        const document::Element* given = score.Notes.Find(m_givenNotes[static_cast<size_t>(c)]);
+        const QString glyph = given ? given->Caption : QStringLiteral("q");
+        const QString value = given ? given->Tag.mid(1) : QStringLiteral("4");
+        for (int v = 1; v <= 4; ++v) {
+            const QString shaped = glyph == QStringLiteral("w")
+                                       ? glyph
+                                       : ((v == 1 || v == 3) ? glyph.toUpper() : glyph.toLower());
+            const int note = m_accidentals.PlaceNoteByPitch(
+                row[static_cast<size_t>(v)], m_slots[static_cast<size_t>(c)], v <= 2, shaped,
+                QStringLiteral("L") + value, document::kAnswerCanvas, 0, 0, key);
+            if (note != 0) {
+                m_editor.SettleNote(note, document::kAnswerCanvas);
+            }
+        }
+    }
+    m_current = n;
+    m_bar.ShowAnswerPane(true);
+    m_playTablesReady = false;
+    m_editor.NotifyChanged();
+}
+
+void AnswerBrowser::NumberTextChanged(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > m_file.answers) {
+        return;
+    }
+    ShowNext(n);
+}
+
+void AnswerBrowser::UpDownChanged(int value) {
+    m_bar.SetNumberText(QString::number(value));
+    if (m_current != value) {
+        NumberTextChanged(QString::number(value));
+    }
+}
+
+}  // namespace quillane::solver

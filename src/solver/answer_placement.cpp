@@ -1,0 +1,74 @@
+#include "solver/answer_placement.h"
+
+#include "correction/extraction.h"
+#include "document/coordinates.h"
+
+namespace quillane::solver {
+
+AnswerRows RowsOfChain(const AnswerChain& chain) {
+    AnswerRows rows(chain.codes.size());
+    for (size_t j = 1; j < chain.codes.size(); ++j) {
+        rows[j] = {static_cast<int16_t>(chain.codes[j]), chain.voicings[j][0], chain.voicings[j][1],
+                   chain.voicings[j][2], chain.voicings[j][3]};
+    }
+    return rows;
+}
+
+bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, editor::Accidentals& accidentals,
+                             const core::ChordCatalogue& catalogue, const AnswerRows& rows,
+                             QString* error) {
+    document::Score& score = editor.GetScore();
+    const correction::ExtractionResult given =
+        correction::ExtractChords(score, correction::ExtractMode::Generate);
+    const int n = given.tables.N();
+    if (given.failed || n + 1 != static_cast<int>(rows.size())) {
+        if (error) {
+            *error =
+                given.failed ? given.failure : QStringLiteral("解答の和音の数が課題と合いません。");
+        }
+        return false;
+    }
+    const bool bassGiven = score.Exercise.IsBassExercise();
+    const size_t givenVoice = bassGiven ? 1 : 4;
+    for (int k = 1; k <= n; ++k) {
+        const auto& row = rows[static_cast<size_t>(k)];
+        const document::Element* note =
+            score.Notes.Find(given.tables.ChordElements[static_cast<size_t>(k)][givenVoice]);
+        if (!note) {
+            continue;
+        }
+        const int slot = given.tables.ChordSlots[static_cast<size_t>(k)];
+        const QString glyph = note->Caption;
+        const QString value = note->Tag.mid(1);
+        const QString chordKey = core::ChordCatalogue::KeyOf(row[0]);
+        for (size_t v = 1; v <= 4; ++v) {
+            if (v == givenVoice) {
+                continue;
+            }
+            // Stems: bass and alto down (upper-case glyph), tenor and soprano up.
+            const QString shaped = glyph == QStringLiteral("w")
+                                       ? glyph
+                                       : ((v == 1 || v == 3) ? glyph.toUpper() : glyph.toLower());
+            const int placed = accidentals.PlaceNoteByPitch(row[v], slot, v <= 2, shaped,
+                                                            QStringLiteral("U") + value,
+                                                            document::kMainCanvas, 0, 0, chordKey);
+            if (placed == 0) {
+                if (error) {
+                    *error = QStringLiteral("音符をこれ以上置けません。");
+                }
+                return false;
+            }
+            editor.SettleNote(placed, document::kMainCanvas);
+        }
+        const int box = correction::MainChordBoxAtSlot(score, slot);
+        if (document::Element* b = score.Chords.Find(box)) {
+            b->Tag = QStringLiteral("U") + chordKey;
+            const core::Chord* chord = catalogue.FindByCode(row[0]);
+            b->Caption = chord ? chord->Caption : QString();
+        }
+    }
+    editor.MarkModified();
+    return true;
+}
+
+}  // namespace quillane::solver

@@ -1,0 +1,226 @@
+// The correction window and the play mode in the running program, offscreen: Correct on a
+// wrong answer slides the window in with the verdict and paints the faults red; Correct again
+// closes it; Play sounds the answer through the recording back end.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/view/shell_windows.h"
+#include "editor/view/score_glyphs.h"
+#include "editor/view/score_view.h"
+#include "fakes.h"
+#include "playback/recording_midi_output.h"
+
+namespace quillane::app::view {
+namespace {
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "app_widget_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance()
+                                   ? static_cast<QApplication*>(QApplication::instance())
+                                   : new QApplication(argc, argv);
+    return *app;
+}
+
+// Lets timers and animations run until done() or the time is up.
+bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
+
+class RunningProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application();
+        const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
+        // No start exercises: the test opens its own answers.
+        ASSERT_TRUE(QDir(appDir.path()).mkpath("icons"));
+        for (const char* name : {"Message1.mgt", "Chord2.crd", "Hint.mgt", "bravura.otf"}) {
+            ASSERT_TRUE(QFile::copy(data.filePath(name), appDir.filePath(name))) << name;
+        }
+        for (const QString& name : QDir(data.filePath("icons")).entryList({"*.svg"})) {
+            QFile::copy(data.filePath("icons/" + name), appDir.filePath("icons/" + name));
+        }
+        state.shell.AppFolder = appDir.path() + '/';
+        state.shell.SettingsPath = config.filePath("ZMRcontents.cfg");
+        windows = std::make_unique<ShellWindows>(
+            state, prompter, dispatcher,
+            editor::view::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
+        shell = std::make_unique<Shell>(state, prompter, dispatcher, midi, *windows);
+        windows->SetShell(shell.get());
+        shell->RegisterCommands();
+        ASSERT_TRUE(RunStartup(state, *windows, prompter, midi));
+        ASSERT_TRUE(midi.MidiIsOpen());
+        prompter.boxes.clear();
+    }
+    void TearDown() override {
+        if (windows && windows->Frame()) {
+            windows->Frame()->CloseWithoutAsking();
+        }
+    }
+    void Open(const char* file) {
+        const QString path = QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/") + file;
+        state.hooks.LoadHarmonyFile(path);
+        ASSERT_EQ(state.document.CurrentFilePath, path);
+    }
+    std::vector<int> RedNotes() const {
+        std::vector<int> red;
+        for (int i : state.score.Notes.Indices()) {
+            if (i > 0 && state.score.Notes.Find(i)->ForeColor == 0x0000FF) {
+                red.push_back(i);
+            }
+        }
+        return red;
+    }
+
+    QTemporaryDir config;
+    QTemporaryDir appDir;
+    ProgramState state;
+    testing::FakePrompter prompter;
+    playback::RecordingMidiOutput device;
+    playback::MidiOutput midi{device, prompter, state.messages};
+    CommandDispatcher dispatcher{prompter};
+    std::unique_ptr<ShellWindows> windows;
+    std::unique_ptr<Shell> shell;
+};
+
+TEST_F(RunningProgram, CorrectOnAWrongAnswerShowsTheVerdictBesideTheScoreAndPaintsTheFaults) {
+    Open("parallel_fifths_in_practice.hm");
+    const int fullWidth = windows->Score()->width();
+    windows->Frame()->Action("mnuFileCorrect")->trigger();
+
+    CorrectionFeature* correction = windows->Correction();
+    correction::view::CorrectionWindow* panel = correction->Window();
+    ASSERT_TRUE(RunUntil([&] { return !windows->Panels()->Sliding(); }));
+    EXPECT_EQ(state.layout.SidePanel, 2);
+    EXPECT_TRUE(panel->isVisible());
+    // Docked: right of the narrowed score window, 2910 twips wide, 200 twips from the edge.
+    EXPECT_EQ(panel->x(), windows->Score()->width());
+    EXPECT_EQ(panel->width(), 2910 / 15);
+    EXPECT_EQ(windows->Score()->width(), fullWidth + 200 / 15 - (2910 + 200) / 15);
+    // Consecutive fifths between soprano and bass: the warning headline, its line, the place.
+    EXPECT_EQ(panel->lblCorMSG1()->text(), state.messages.Text(25));
+    ASSERT_EQ(panel->lstCorrection()->count(), 1);
+    EXPECT_EQ(panel->lstCorrection()->item(0)->text(), state.messages.Text(35));
+    EXPECT_EQ(panel->lblCorWhere()->text(), QStringLiteral("第1小節 第1拍：ソプラノとバス"));
+    EXPECT_EQ(RedNotes().size(), 4u);
+    EXPECT_EQ(prompter.beeps, 1);
+
+    // The red notes show on the canvas.
+    editor::view::ScoreView* view = windows->Score()->ScorePanel();
+    const QImage image = view->Canvas(0)->grab().toImage();
+    int redPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            redPixels += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(redPixels, 40);
+
+    // Correct again: the window slides out, the marks are cleared.
+    windows->Frame()->Action("mnuFileCorrect")->trigger();
+    ASSERT_TRUE(RunUntil([&] { return state.layout.SidePanel == 0; }));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->Tag.isEmpty());
+    EXPECT_EQ(windows->Score()->width(), fullWidth);
+    EXPECT_TRUE(RedNotes().empty());
+}
+
+TEST_F(RunningProgram, FaultlessAnswerIsCongratulatedWithSoundingNotes) {
+    Open("correct.hm");
+    windows->Frame()->Action("mnuFileCorrect")->trigger();
+    correction::view::CorrectionWindow* panel = windows->Correction()->Window();
+    EXPECT_EQ(panel->lblCorMSG1()->text(), state.messages.Text(39));
+    EXPECT_EQ(panel->lblCorMSG1()->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(panel->Tag, "Congratulation");
+    EXPECT_EQ(prompter.beeps, 0);
+    ASSERT_TRUE(windows->Correction()->CongratulationTimer().isActive());
+    // One measure of 4/4: 4 x 4 + 1 notes, one every 100 ms; the explanation empties at the
+    // end.
+    ASSERT_TRUE(
+        RunUntil([&] { return !windows->Correction()->CongratulationTimer().isActive(); }, 12000));
+    int sounded = 0;
+    for (const auto& e : device.Events()) {
+        sounded += e.Velocity() == 60 ? 1 : 0;
+    }
+    EXPECT_EQ(sounded, 17);
+    EXPECT_TRUE(panel->lblCorMSG2()->text().isEmpty());
+    EXPECT_EQ(panel->Tag, "None");
+}
+
+TEST_F(RunningProgram, TheDuckWalksOnLongAnswersAndAClickEndsTheCongratulation) {
+    Open("correct_six_measures.hm");
+    windows->Frame()->Action("mnuFileCorrect")->trigger();
+    CorrectionFeature* correction = windows->Correction();
+    ASSERT_TRUE(correction->CongratulationTimer().isActive());
+    ASSERT_TRUE(correction->DuckTimer().isActive());
+    QLabel* duck = correction->Duck();
+    ASSERT_TRUE(RunUntil([&] { return !windows->Panels()->Sliding(); }));
+    const int x0 = duck->x();
+    ASSERT_TRUE(RunUntil([&] { return duck->x() <= x0 - 10; }));
+    EXPECT_TRUE(duck->isVisible());
+    // While the duck walks the notes light up green and are not counted.
+    EXPECT_EQ(correction->Window()->Tag, "Congratulation");
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), duck->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(duck, &press);
+    EXPECT_EQ(correction->Window()->Tag, "None");
+    ASSERT_TRUE(RunUntil([&] { return !correction->CongratulationTimer().isActive(); }, 1000));
+    EXPECT_FALSE(correction->DuckTimer().isActive());
+    EXPECT_FALSE(duck->isVisible());
+    // The last note sounded has been released.
+    ASSERT_FALSE(device.Events().empty());
+    EXPECT_EQ(device.Events().back().Velocity(), 0);
+}
+
+TEST_F(RunningProgram, PlaySoundsTheAnswerChordByChord) {
+    Open("correct.hm");
+    windows->Frame()->Action("mnuSelectPiano")->trigger();
+    ASSERT_EQ(state.editor.Mode, 3);
+    device.Clear();
+    windows->Frame()->Action("mnuPlayPlay")->trigger();
+    ASSERT_TRUE(windows->Playback()->PlayTimer().isActive());
+    EXPECT_EQ(windows->Playback()->PlayTimer().interval(), 71);  // 120 in 4/4
+    // The tempo slider never reaches 0 and holds every metre's default up to 360 (2/1).
+    EXPECT_GE(windows->Score()->TempoSlider()->minimum(), 1);
+    EXPECT_GE(windows->Score()->TempoSlider()->maximum(), 360);
+    // The first chord sounds at the eighth tick, four notes, lowest first.
+    ASSERT_TRUE(RunUntil([&] {
+        int attacks = 0;
+        for (const auto& e : device.Events()) {
+            attacks += e.Velocity() > 0 ? 1 : 0;
+        }
+        return attacks >= 4;
+    }));
+    std::vector<int> velocities;
+    for (const auto& e : device.Events()) {
+        if (e.Velocity() > 0) {
+            velocities.push_back(e.Velocity());
+        }
+    }
+    EXPECT_EQ(velocities, (std::vector<int>{92, 87, 87, 107}));
+    windows->Frame()->Action("mnuPlayStop")->trigger();
+    EXPECT_FALSE(windows->Playback()->PlayTimer().isActive());
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+}  // namespace
+}  // namespace quillane::app::view

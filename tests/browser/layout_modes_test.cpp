@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "browser/layout_modes.h"
+
+namespace quillane::browser {
+namespace {
+
+TEST(AllDisplay, EntersInEightHundredTwipStepsAndLeavesBackToTheSamePlace) {
+    const AllDisplayPlan in = PlanAllDisplay(9000, 5000, {5000, 3100}, false);
+    ASSERT_TRUE(in.entering);
+    std::vector<int> tops;
+    for (const BrowserSpan& s : in.steps) {
+        tops.push_back(s.top);
+        EXPECT_EQ(s.height, 9000 - s.top - 900);
+    }
+    EXPECT_EQ(tops, (std::vector<int>{4200, 3400, 2600, 1800, 1000, 200, 0}));
+    EXPECT_EQ(in.steps.back(), (BrowserSpan{0, 8100}));
+    EXPECT_TRUE(AllDisplayOn(9000, 5000, in.steps.back().height));
+
+    const AllDisplayPlan out = PlanAllDisplay(9000, 5000, in.steps.back(), false);
+    ASSERT_FALSE(out.entering);
+    EXPECT_EQ(out.steps.front(), (BrowserSpan{800, 7300}));
+    EXPECT_EQ(out.steps.back(), (BrowserSpan{5000, 3100}));
+    EXPECT_FALSE(AllDisplayOn(9000, 5000, out.steps.back().height));
+}
+
+TEST(AllDisplay, FlippedTheBrowserGrowsDownFromTheTop) {
+    const AllDisplayPlan in = PlanAllDisplay(9000, 5000, {0, 3100}, true);
+    ASSERT_TRUE(in.entering);
+    std::vector<int> heights;
+    for (const BrowserSpan& s : in.steps) {
+        EXPECT_EQ(s.top, 0);
+        heights.push_back(s.height);
+    }
+    EXPECT_EQ(heights, (std::vector<int>{3900, 4700, 5500, 6300, 7100, 7900, 8100}));
+    const AllDisplayPlan out = PlanAllDisplay(9000, 5000, {0, 8100}, true);
+    EXPECT_FALSE(out.entering);
+    EXPECT_EQ(out.steps.back(), (BrowserSpan{0, 3100}));
+}
+
+TEST(Flip, MovesBothWindowsAndTwiceReturnsThem) {
+    const FlipPlan up = PlanFlip(false, 5000, 3100, 0, 5000);
+    EXPECT_TRUE(up.browserOnTop);
+    EXPECT_EQ(up.steps.front(), (FlipStep{4600, 400}));
+    EXPECT_EQ(up.steps.back(), (FlipStep{0, 3100}));
+    EXPECT_EQ(up.steps.size(), 13u);  // 5000 in 400s, the last move snaps
+
+    const FlipPlan down = PlanFlip(true, 0, 3100, 3100, 5000);
+    EXPECT_FALSE(down.browserOnTop);
+    EXPECT_EQ(down.steps.back(), (FlipStep{5000, 0}));
+}
+
+TEST(AllDisplayMenus, LeavingRestoresExactlyTheSavedStates) {
+    core::CommandStateTable commands;
+    // Disabled before entering: must stay disabled after leaving.
+    commands.SetEnabled("mnuFileSave", false);
+    commands.SetEnabled("mnuHelpHint", false);
+    const std::vector<bool> saved = EnterAllDisplayMenus(commands);
+    ASSERT_EQ(saved.size(), static_cast<size_t>(AllDisplaySavedMenus().size()));
+    EXPECT_EQ(AllDisplaySavedMenus().size(), 53);
+    for (const QString& name : AllDisplayDisabledMenus()) {
+        EXPECT_FALSE(commands.IsEnabled(name)) << name.toStdString();
+    }
+    // What stays reachable in all-display mode.
+    for (const char* name : {"mnuFileExit", "mnuFilePrintBrowser", "mnuHelpContents",
+                             "mnuHelpAbout", "mnuViewOptions", "mnuViewZMRBrowserAll"}) {
+        EXPECT_TRUE(commands.IsEnabled(name)) << name;
+    }
+    EXPECT_EQ(commands.Get("mnuViewZMRBrowserAll").caption, "元に戻す　全画面(&A)");
+
+    LeaveAllDisplayMenus(commands, saved);
+    EXPECT_FALSE(commands.IsEnabled("mnuFileSave"));
+    EXPECT_FALSE(commands.IsEnabled("mnuHelpHint"));
+    EXPECT_TRUE(commands.IsEnabled("mnuFileOpen"));
+    EXPECT_TRUE(commands.IsEnabled("mnuViewZMRBrowserFlip"));
+    EXPECT_EQ(commands.Get("mnuViewZMRBrowserAll").caption, "全画面(&A)");
+}
+
+}  // namespace
+}  // namespace quillane::browser

@@ -1,0 +1,287 @@
+// The generator panel's two stages and the answer browser, through fakes of their ports.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+
+#include "core/command_state.h"
+#include "document/coordinates.h"
+#include "document/note_pitch.h"
+#include "editor/accidentals.h"
+#include "editor/editor_state.h"
+#include "editor/note_editor.h"
+#include "exercise_builder.h"
+#include "solver/answer_browser.h"
+#include "solver/generator_panel.h"
+
+namespace quillane::solver::testing {
+namespace {
+
+namespace ct = correction::testing;
+
+class Prompter : public core::IPrompter {
+public:
+    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
+        shown << text;
+        if (buttons == Buttons::YesNo) {
+            return yes ? Answer::Yes : Answer::No;
+        }
+        return Answer::Ok;
+    }
+    void Beep() override {}
+    QStringList shown;
+    bool yes = true;
+};
+
+class Dialogs : public document::IFileDialogs {
+public:
+    std::optional<QString> SaveFileName(const document::FileDialogRequest& r) override {
+        requests.push_back(r);
+        return Next();
+    }
+    std::optional<QString> OpenFileName(const document::FileDialogRequest& r) override {
+        requests.push_back(r);
+        return Next();
+    }
+    std::optional<QString> Next() {
+        if (answers.empty()) {
+            return {};
+        }
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::optional<QString>> answers;
+    std::vector<document::FileDialogRequest> requests;
+};
+
+class PanelView : public IGeneratorPanelView {
+public:
+    void SetProgressVisible(int, bool) override {}
+    void SetProgressValue(int, int) override {}
+    void SetProgressLabel(const QString& text, bool) override {
+        if (!text.isEmpty()) {
+            labels << text;
+        }
+    }
+    void SetIndicator(const QString& text) override { indicator = text; }
+    void SetRunning(bool r) override { running = r; }
+    void SetWaitPointer(bool) override {}
+    void ProcessEvents() override {
+        if (onEvents) {
+            onEvents();
+        }
+    }
+    QStringList labels;
+    QString indicator;
+    bool running = false;
+    std::function<void()> onEvents;
+};
+
+ExerciseSpec ThreeSequences() {
+    ExerciseSpec s = Given({48, 45, 53, 55, 48});
+    s.vocabulary = 9;
+    s.id = QStringLiteral("B01");
+    return s;
+}
+
+struct PanelRig {
+    document::Score score;
+    Prompter prompter;
+    Dialogs dialogs;
+    PanelView view;
+    GeneratorPanel panel;
+    QTemporaryDir dir;
+    explicit PanelRig(const ExerciseSpec& spec)
+        : score(BuildExercise(spec)), panel(score, ct::Catalogue(), prompter, dialogs, view) {}
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QStringList AnswerFiles() const {
+        return QDir(dir.path()).entryList({QStringLiteral("*.asn")}, QDir::Files, QDir::Name);
+    }
+};
+
+TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
+    PanelRig rig(ThreeSequences());
+    rig.dialogs.answers = {rig.Path("B01.asc")};
+    EXPECT_EQ(rig.panel.BuildCandidates(), rig.Path("B01.asc"));
+    EXPECT_EQ(rig.prompter.shown, QStringList{"3 件の候補がありました。データを保存します。"});
+    EXPECT_EQ(rig.dialogs.requests[0].FileName, QStringLiteral("B01.asc"));
+    EXPECT_TRUE(rig.view.labels.contains(QStringLiteral("データを構築しています。 20 %終了")));
+    Solver solver(ct::Rules(), Exercise(ThreeSequences()));
+    EXPECT_TRUE(rig.view.indicator.contains(
+        QStringLiteral(" ") + DigitsText(solver.TotalAnswers()) + QStringLiteral(" 通り")))
+        << rig.view.indicator.toStdString();
+    EXPECT_TRUE(QFile::exists(rig.Path("B01.asc")));
+}
+
+TEST(GeneratorPanel, CancelledSaveWritesNothing) {
+    PanelRig rig(ThreeSequences());
+    EXPECT_TRUE(rig.panel.BuildCandidates().isEmpty());
+    EXPECT_TRUE(QDir(rig.dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
+    PanelRig rig(ThreeSequences());
+    rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
+    rig.panel.BuildCandidates();
+    rig.prompter.shown.clear();
+    EXPECT_EQ(rig.panel.SearchConnections(), 3);
+    EXPECT_EQ(rig.prompter.shown, (QStringList{"和音データがあと 2 件あります。続行しますか？",
+                                               "3 件の解答を保存しました。"}));
+    EXPECT_EQ(rig.AnswerFiles(), (QStringList{"B010001.asn", "B010002.asn", "B010003.asn"}));
+    EXPECT_FALSE(rig.view.running);
+}
+
+TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
+    PanelRig rig(ThreeSequences());
+    rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
+    rig.panel.BuildCandidates();
+    rig.prompter.shown.clear();
+    rig.prompter.yes = false;
+    EXPECT_EQ(rig.panel.SearchConnections(), 1);
+    EXPECT_EQ(rig.prompter.shown.back(), QStringLiteral("作業を終了します。"));
+    EXPECT_EQ(rig.AnswerFiles(), QStringList{"B010001.asn"});
+}
+
+TEST(GeneratorPanel, CancelStopsWithoutAPartialFile) {
+    PanelRig rig(ThreeSequences());
+    rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
+    rig.panel.BuildCandidates();
+    rig.prompter.shown.clear();
+    // The user presses Cancel while the second sequence is searched.
+    int events = 0;
+    rig.view.onEvents = [&] {
+        if (rig.view.running && rig.AnswerFiles().size() == 1 && ++events == 1) {
+            rig.panel.Cancel();
+        }
+    };
+    rig.panel.SearchConnections();
+    EXPECT_EQ(rig.AnswerFiles(), QStringList{"B010001.asn"});
+    EXPECT_FALSE(rig.prompter.shown.contains(QStringLiteral("1 件の解答を保存しました。")));
+    EXPECT_FALSE(rig.view.running);
+    EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // .asc + 1
+}
+
+TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
+    PanelRig rig(ThreeSequences());
+    QFile f(rig.Path("B01.asc"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0\r\n\r\n");
+    f.close();
+    rig.dialogs.answers = {rig.Path("B01.asc")};
+    EXPECT_EQ(rig.panel.SearchConnections(), 0);
+    EXPECT_EQ(rig.prompter.shown, QStringList{"0 件の解答を保存しました。"});
+}
+
+class Bar : public IAnswerBar {
+public:
+    void ShowBar(bool v) override { barVisible = v; }
+    void SetTotal(int a) override { total = a; }
+    void SetNumberText(const QString& t) override { text = t; }
+    void SetMaximum(int m) override { maximum = m; }
+    void ShowAnswerPane(bool v) override { paneVisible = v; }
+    void SelectAnswerCanvas() override { ++selected; }
+    bool barVisible = false, paneVisible = false;
+    int total = 0, maximum = 0, selected = 0;
+    QString text;
+};
+
+struct BrowserRig {
+    document::Score score;
+    editor::EditorState state;
+    bool dirty = false;
+    Prompter prompter;
+    core::CommandStateTable commands;
+    editor::NoteEditor editor{score, state, dirty, prompter, commands};
+    editor::Accidentals accidentals{editor, &ct::Catalogue()};
+    core::MessageTable messages;
+    Dialogs dialogs;
+    Bar bar;
+    bool playTablesReady = true;
+    AnswerBrowser browser{editor,  accidentals, ct::Catalogue(), messages, prompter,
+                          dialogs, bar,         playTablesReady};
+    explicit BrowserRig(const ExerciseSpec& spec) : score(BuildExercise(spec)) {}
+
+    // Pitches of the answer canvas's notes by slot, lowest first.
+    std::vector<std::vector<int>> AnswerNotes() const {
+        std::vector<std::vector<int>> out(8);
+        for (int i : score.Notes.Indices()) {
+            const document::Element& e = *score.Notes.Find(i);
+            if (e.Canvas() == document::kAnswerCanvas) {
+                out[static_cast<size_t>(document::TimeSlotOfX(e.CentreX()))].push_back(
+                    document::PitchOfNote(score, i));
+            }
+        }
+        for (auto& v : out) {
+            std::sort(v.begin(), v.end());
+        }
+        return out;
+    }
+    int AnswerBoxes() const {
+        int n = 0;
+        for (int i : score.Chords.Indices()) {
+            n += score.Chords.Find(i)->Canvas() == document::kAnswerCanvas;
+        }
+        return n;
+    }
+};
+
+QString WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
+TEST(AnswerBrowser, PagesThroughThreeAnswers) {
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "B010001.asn",
+                                   "3\r\n3\r\n"
+                                   "1,48,55,64,72,4,47,55,62,67,1,48,55,64,72\r\n"
+                                   "1,48,64,67,72,4,47,62,67,74,1,48,64,67,72\r\n"
+                                   "1,48,60,67,76,4,47,62,67,74,1,48,60,67,72\r\n");
+    BrowserRig rig(Given({48, 47, 48}));
+    ASSERT_TRUE(rig.browser.OpenFile(path));
+    EXPECT_TRUE(rig.bar.barVisible);
+    EXPECT_TRUE(rig.bar.paneVisible);
+    EXPECT_EQ(rig.bar.total, 3);
+    EXPECT_EQ(rig.bar.maximum, 3);
+    EXPECT_EQ(rig.bar.text, QStringLiteral("1"));
+    EXPECT_EQ(rig.browser.Current(), 1);
+    EXPECT_FALSE(rig.playTablesReady);
+    EXPECT_EQ(rig.AnswerNotes()[2], (std::vector<int>{47, 55, 62, 67}));
+    rig.playTablesReady = true;
+    rig.browser.NumberTextChanged(QStringLiteral("3"));
+    EXPECT_EQ(rig.browser.Current(), 3);
+    EXPECT_EQ(rig.AnswerNotes()[1], (std::vector<int>{48, 60, 67, 76}));
+    EXPECT_FALSE(rig.playTablesReady);
+    rig.browser.NumberTextChanged(QStringLiteral("4"));
+    rig.browser.NumberTextChanged(QStringLiteral("x"));
+    EXPECT_EQ(rig.browser.Current(), 3);
+    EXPECT_EQ(rig.AnswerNotes()[1], (std::vector<int>{48, 60, 67, 76}));
+    rig.browser.UpDownChanged(2);
+    EXPECT_EQ(rig.bar.text, QStringLiteral("2"));
+    EXPECT_EQ(rig.AnswerNotes()[1], (std::vector<int>{48, 64, 67, 72}));
+    // A second file replaces the copies of the chord boxes.
+    EXPECT_EQ(rig.AnswerBoxes(), 3);
+    ASSERT_TRUE(rig.browser.OpenFile(path));
+    EXPECT_EQ(rig.AnswerBoxes(), 3);
+    EXPECT_EQ(rig.browser.Current(), 1);
+}
+
+TEST(AnswerBrowser, RefusesMissingShortAndMismatchedFiles) {
+    QTemporaryDir dir;
+    BrowserRig rig(Given({48, 47, 48}));
+    EXPECT_FALSE(rig.browser.OpenFile(dir.filePath(QStringLiteral("none.asn"))));
+    EXPECT_FALSE(rig.browser.OpenFile(WriteFile(dir, "short.asn", "2\r\n3\r\n1,48,55,64,72\r\n")));
+    EXPECT_FALSE(rig.browser.OpenFile(WriteFile(
+        dir, "four.asn", "1\r\n4\r\n1,48,55,64,72,4,47,55,62,67,1,48,55,64,72,1,48,55,64,72\r\n")));
+    EXPECT_EQ(rig.prompter.shown.size(), 3);
+    EXPECT_FALSE(rig.bar.barVisible);
+    EXPECT_EQ(rig.AnswerBoxes(), 0);
+}
+
+}  // namespace
+}  // namespace quillane::solver::testing
