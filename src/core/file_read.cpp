@@ -112,4 +112,37 @@ FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes) {
     return result;
 }
 
+bool OpenRegularFile(QFile& file, const QString& path, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return fail(errno == ENOENT
+                        ? path + QStringLiteral("が見つかりません｡")
+                        : QStringLiteral("ファイルを開けません: ") + SystemError(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return fail(folder ? QStringLiteral("ファイルではなくフォルダーです")
+                           : QStringLiteral("通常のファイルではありません"));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(QStringLiteral("ファイルを開けません: ") + file.errorString());
+    }
+    return true;
+}
+
 }  // namespace quillane::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace quillane::core {
@@ -27,5 +28,10 @@ struct FileReadResult {
 // buffer of that size is allocated; one that grows past the limit while it is read is refused
 // the same way.
 FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes);
+
+// Opens a plain file for reading line by line, with the same care: a FIFO, a device or a
+// folder is refused (false, the reason in *error) without waiting. The file is then read
+// through `file`, which owns the opened handle.
+bool OpenRegularFile(QFile& file, const QString& path, QString* error);
 
 }  // namespace quillane::core
