@@ -173,7 +173,7 @@ FileResult CandidateFileReader::Open() {
         r.error = QStringLiteral("%1: 1 行目に候補の件数がありません。").arg(m_file.fileName());
         return r;
     }
-    m_count = Count(first.toStdString());
+    m_count = Count(first.toStdString(), 10);  // decimal even with leading zeros
     m_read = 0;
     r.ok = true;
     return r;

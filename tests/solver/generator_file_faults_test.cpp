@@ -78,5 +78,30 @@ TEST(GeneratorFileFaults, FolderOrFifoIsRefusedWithoutWaiting) {
     }
 }
 
+// The count of sequences is decimal whatever its leading zeros: "010" is ten sequences, and
+// "09" is nine (read as octal it was eight, or an exception that ended the program).
+TEST(GeneratorFileFaults, SequenceCountIsDecimal) {
+    QTemporaryDir dir;
+    for (const int count : {10, 9}) {
+        const QString path = dir.filePath(QStringLiteral("c.asc"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("0" + QByteArray::number(count) + "\r\n");
+        for (int i = 0; i < count; ++i) {
+            file.write("1,5,1\r\n");
+        }
+        file.close();
+        CandidateFileReader reader(path, 3, ct::Rules());
+        ASSERT_TRUE(reader.Open().ok);
+        std::vector<int> codes;
+        int read = 0;
+        while (reader.Next(codes)) {
+            ++read;
+        }
+        EXPECT_TRUE(reader.Error().isEmpty()) << reader.Error().toStdString();
+        EXPECT_EQ(read, count);
+    }
+}
+
 }  // namespace
 }  // namespace quillane::solver::testing
