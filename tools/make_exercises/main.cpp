@@ -15,7 +15,9 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/chord_catalogue.h"
@@ -27,6 +29,8 @@
 #include "editor/accidentals.h"
 #include "editor/note_editor.h"
 #include "editor/staff_layout.h"
+#include "exercise_loader.h"
+#include "solver/search.h"
 
 namespace {
 
@@ -281,77 +285,111 @@ std::vector<int> BassLine(const std::vector<Step>& steps, int tonic) {
     return line;
 }
 
-std::optional<std::vector<int>> SopranoLine(const std::vector<Step>& steps,
-                                            const std::vector<int>& bass, int tonic, bool minor) {
-    std::vector<int> line;
-    for (size_t k = 0; k < steps.size(); ++k) {
-        const core::Chord& c = *steps[k].chord;
-        const bool last = k + 1 == steps.size();
-        int best = -1;
-        int bestCost = 1 << 20;
-        for (int p = 64; p <= 79; ++p) {
-            const int degree = Mod12(p - tonic);
-            bool member = false;
-            for (int i = 0; i < c.noteCount; ++i) {
-                member = member || c.notes[i] == degree;
-            }
-            if (!member) {
+// The tones the soprano may sing on chord k after `previous` (-1 on the first chord),
+// cheapest first: nearest to the note before, contrary to the bass, ending on the tonic.
+std::vector<int> SopranoChoices(const std::vector<Step>& steps, const std::vector<int>& bass,
+                                int tonic, bool minor, size_t k, int previous) {
+    const core::Chord& c = *steps[k].chord;
+    const bool last = k + 1 == steps.size();
+    std::vector<std::pair<int, int>> choices;  // cost, pitch
+    for (int p = 64; p <= 79; ++p) {
+        const int degree = Mod12(p - tonic);
+        bool member = false;
+        for (int i = 0; i < c.noteCount; ++i) {
+            member = member || c.notes[i] == degree;
+        }
+        // A given soprano ends on the tonic: the final chord has no fifth in the soprano.
+        if (!member || (last && degree != 0)) {
+            continue;
+        }
+        int cost = std::abs(p - 72) / 3;
+        if (k > 0) {
+            const core::Chord& prev = *steps[k - 1].chord;
+            const int ps = previous;
+            const int pb = bass[k - 1];
+            const int ds = p - ps;
+            const int db = bass[k] - pb;
+            const int prevDegree = Mod12(ps - tonic);
+            if (prevDegree == 11 && ds != 1) {
                 continue;
             }
-            int cost = std::abs(p - 72) / 3;
-            if (k > 0) {
-                const core::Chord& prev = *steps[k - 1].chord;
-                const int ps = line.back();
-                const int pb = bass[k - 1];
-                const int ds = p - ps;
-                const int db = bass[k] - pb;
-                const int prevDegree = Mod12(ps - tonic);
-                if (prevDegree == 11 && ds != 1) {
-                    continue;
-                }
-                if ((prevDegree == SeventhDegree(prev) || prevDegree == NinthDegree(prev)) &&
-                    ds != -1 && ds != -2) {
-                    continue;
-                }
-                const int before = Mod12(ps - pb);
-                const int now = Mod12(p - bass[k]);
-                if (ds != 0 && db != 0 &&
-                    ((before == 0 && now == 0) || ((before == 7 || before == 6) && now == 7))) {
-                    continue;
-                }
-                if (ds != 0 && db != 0 && std::abs(ds) > 2 && std::abs(ds + db) > std::abs(ds) &&
-                    (now == 0 || now == 7)) {
-                    continue;
-                }
-                if (std::abs(ds) == 6 || std::abs(ds) > 7) {
-                    continue;
-                }
-                if (minor &&
-                    ((prevDegree == 8 && degree == 11) || (prevDegree == 11 && degree == 8))) {
-                    continue;
-                }
-                // From II to V (neither in first inversion) the upper voices all fall.
-                if (prev.Group == "II" && c.Group == "V" && prev.Invert != "1" && c.Invert != "1" &&
-                    ds >= 0) {
-                    continue;
-                }
-                cost = std::abs(ds) * 2 + (ds != 0 && db != 0 && (ds > 0) == (db > 0) ? 1 : 0) +
-                       (ds == 0 ? 3 : 0);
-            } else {
-                cost += degree == 0 ? 0 : 1;
+            if ((prevDegree == SeventhDegree(prev) || prevDegree == NinthDegree(prev)) &&
+                ds != -1 && ds != -2) {
+                continue;
             }
-            if (last && degree != 0) {
-                cost += 20;
+            const int before = Mod12(ps - pb);
+            const int now = Mod12(p - bass[k]);
+            if (ds != 0 && db != 0 &&
+                ((before == 0 && now == 0) || ((before == 7 || before == 6) && now == 7))) {
+                continue;
             }
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = p;
+            if (ds != 0 && db != 0 && std::abs(ds) > 2 && std::abs(ds + db) > std::abs(ds) &&
+                (now == 0 || now == 7)) {
+                continue;
             }
+            if (std::abs(ds) == 6 || std::abs(ds) > 7) {
+                continue;
+            }
+            if (minor && ((prevDegree == 8 && degree == 11) || (prevDegree == 11 && degree == 8))) {
+                continue;
+            }
+            // From II to V (neither in first inversion) the upper voices all fall.
+            if (prev.Group == "II" && c.Group == "V" && prev.Invert != "1" && c.Invert != "1" &&
+                ds >= 0) {
+                continue;
+            }
+            cost = std::abs(ds) * 2 + (ds != 0 && db != 0 && (ds > 0) == (db > 0) ? 1 : 0) +
+                   (ds == 0 ? 3 : 0);
+        } else {
+            cost += degree == 0 ? 0 : 1;
         }
-        if (best < 0) {
-            return std::nullopt;
+        choices.push_back({cost, p});
+    }
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> pitches;
+    for (const auto& choice : choices) {
+        pitches.push_back(choice.second);
+    }
+    return pitches;
+}
+
+// The soprano line: the cheapest tone at every chord, stepping back where the line cannot go
+// on to the tonic at the end or where `answerable` refuses the whole line (up to kMaxRefused
+// lines). Tones from which no line reaches the end are remembered, so the search stays small.
+constexpr int kMaxRefused = 200;
+
+std::optional<std::vector<int>> SopranoLine(
+    const std::vector<Step>& steps, const std::vector<int>& bass, int tonic, bool minor,
+    const std::function<bool(const std::vector<int>&)>& answerable) {
+    std::vector<std::vector<bool>> dead(steps.size(), std::vector<bool>(128, false));
+    std::vector<int> line;
+    int refused = 0;
+    bool reachedEnd = false;
+    const std::function<bool(size_t)> extend = [&](size_t k) {
+        if (k == steps.size()) {
+            reachedEnd = true;
+            return answerable(line) || ++refused >= kMaxRefused;
         }
-        line.push_back(best);
+        const int previous = k == 0 ? -1 : line.back();
+        for (int p : SopranoChoices(steps, bass, tonic, minor, k, previous)) {
+            if (dead[k][static_cast<size_t>(p)]) {
+                continue;
+            }
+            line.push_back(p);
+            const bool reachedBefore = std::exchange(reachedEnd, false);
+            if (extend(k + 1)) {
+                return true;
+            }
+            line.pop_back();
+            // A refused whole line says nothing about the tone alone.
+            dead[k][static_cast<size_t>(p)] = !reachedEnd;
+            reachedEnd = reachedEnd || reachedBefore;
+        }
+        return false;
+    };
+    if (!extend(0) || refused >= kMaxRefused) {
+        return std::nullopt;
     }
     return line;
 }
@@ -365,7 +403,119 @@ struct Written {
     QString metre;
     int measures = 0;
     bool bass = true;
+    QString answers;  // the number of correct answers, digits grouped by thousands
 };
+
+// A count as the catalogue shows it: 1234567 as "1,234,567".
+QString GroupedDigits(const std::string& digits) {
+    QString grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped += u',';
+        }
+        grouped += QChar::fromLatin1(digits[i]);
+    }
+    return grouped;
+}
+
+// The exact number of correct answers of a written exercise, loaded as the program loads it;
+// empty with a reason in `error` when it cannot be counted.
+QString CountAnswers(const QString& path, const QString& appFolder, QString& error) {
+    cli::LoadedExercise ex;
+    cli::CommandOutput failure;
+    if (!cli::LoadExerciseForCommand(path, {}, appFolder, ex, failure)) {
+        error = QString::fromUtf8(failure.out).trimmed();
+        return {};
+    }
+    solver::Solver solver(*ex.rules, ex.exercise);
+    const solver::Count& answers = solver.TotalAnswers();
+    if (answers == 0) {
+        error = QStringLiteral("no correct answer");
+        return {};
+    }
+    return GroupedDigits(solver::Digits(answers));
+}
+
+QString ClassificationCode(const ExerciseSpec& x, int number) {
+    return QStringLiteral("L%1-%2").arg(x.level + 1).arg(number, 2, 10, QLatin1Char('0'));
+}
+
+// Writes the exercise with the given line (bass or soprano) to `path`.
+bool WriteExerciseFile(const ExerciseSpec& x, int number, const std::vector<Step>& steps,
+                       const std::vector<int>& given, int measures,
+                       const core::ChordCatalogue& catalogue, const QString& path,
+                       QTextStream& out) {
+    const int tonic = core::TonicPitchClass(x.key, x.minor);
+    document::Score score;
+    document::ExerciseRecord& r = score.Exercise;
+    r.MeasureCount = static_cast<int16_t>(measures);
+    r.BeatsPerMeasure = static_cast<int16_t>(x.beats);
+    r.BeatUnit = static_cast<int16_t>(x.beatUnit);
+    r.ValidChordCount = static_cast<int16_t>(kLevels[x.level].validChords);
+    r.KeySignature = static_cast<int16_t>(x.key);
+    r.Minor = x.minor ? -1 : 0;
+    r.BassExercise = x.bass ? -1 : 0;
+    r.ExerciseText =
+        x.bass ? QStringLiteral("与えられたバスに上３声を書き、和音記号を付けなさい。")
+               : QStringLiteral("与えられたソプラノに下３声を書き、和音記号を付けなさい。");
+    r.Advice = QString::fromUtf8(x.advice);
+    r.ClassificationCode = ClassificationCode(x, number);
+    r.HomePageAddress = QStringLiteral("0100zmrtop.html");
+
+    SilentPrompter prompter;
+    core::CommandStateTable commands;
+    editor::EditorState state;
+    bool dirty = false;
+    if (!editor::DrawStaves(score, editor::DrawStavesInput{}, nullptr, &prompter)) {
+        out << path << ": the staves cannot be laid out\n";
+        return false;
+    }
+    editor::NoteEditor notes(score, state, dirty, prompter, commands);
+    editor::Accidentals accidentals(notes, &catalogue);
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const int slot = static_cast<int>(k) + 1;
+        const bool last = k + 1 == steps.size();
+        const NoteShape shape =
+            last ? MeasureShape(x.beats, x.beatUnit, x.bass) : BeatShape(x.beatUnit, x.bass);
+        // Tones of the key are spelled by the key signature; altered tones (the minor's
+        // leading tone, borrowed and double-dominant tones) by the chord's members.
+        const int degree = Mod12(given[k] - tonic);
+        const std::vector<int> scale = x.minor ? std::vector<int>{0, 2, 3, 5, 7, 8, 10}
+                                               : std::vector<int>{0, 2, 4, 5, 7, 9, 11};
+        const bool diatonic = std::find(scale.begin(), scale.end(), degree) != scale.end();
+        const QString chord =
+            diatonic ? QString() : QStringLiteral("%1").arg(steps[k].code, 4, 10, QLatin1Char('0'));
+        const int index = accidentals.PlaceNoteByPitch(given[k], slot, x.bass, shape.glyph,
+                                                       QStringLiteral("L") + shape.code,
+                                                       document::kMainCanvas, 0, 0, chord);
+        const int settled = notes.SettleNote(index, document::kMainCanvas);
+        if (settled != editor::kSettled || document::PitchOfNote(score, index) != given[k]) {
+            out << path << ": the note " << given[k] << " (" << steps[k].chord->Caption
+                << ") in slot " << slot << " cannot be placed: " << settled << ", reads "
+                << document::PitchOfNote(score, index) << "\n";
+            return false;
+        }
+        const int box = score.Chords.Add();
+        document::Element* element = score.Chords.Find(box);
+        element->Left = document::ChordBoxLeftOfSlot(slot);
+        element->Top = document::kNewChordBoxTop;
+        element->Caption = QStringLiteral("Click");
+        element->Tag.clear();
+        element->LinkItem = QStringLiteral("0");
+    }
+    r.ExerciseName = QString::fromUtf8(x.name);
+    document::AddcolnClass(score);
+
+    document::HarmonyFile file;
+    file.Exercise = score.Exercise;
+    file.Elements = score.ElementCollection;
+    const document::HarmonyWriteResult result = document::WriteHarmonyFile(path, file);
+    if (!result.Ok()) {
+        out << path << ": " << result.error << "\n";
+        return false;
+    }
+    return true;
+}
 
 bool Write(const ExerciseSpec& x, int number, const core::ChordCatalogue& catalogue,
            const QString& folder, QTextStream& out, std::vector<Written>& written) {
@@ -393,90 +543,38 @@ bool Write(const ExerciseSpec& x, int number, const core::ChordCatalogue& catalo
     }
     const int tonic = core::TonicPitchClass(x.key, x.minor);
     const std::vector<int> bass = BassLine(steps, tonic);
-    std::vector<int> given = bass;
-    if (!x.bass) {
-        const auto soprano = SopranoLine(steps, bass, tonic, x.minor);
-        if (!soprano) {
-            out << id << ": no soprano line fits the progression\n";
-            return false;
-        }
-        given = *soprano;
-    }
-
-    document::Score score;
-    document::ExerciseRecord& r = score.Exercise;
-    r.MeasureCount = static_cast<int16_t>(measures);
-    r.BeatsPerMeasure = static_cast<int16_t>(x.beats);
-    r.BeatUnit = static_cast<int16_t>(x.beatUnit);
-    r.ValidChordCount = static_cast<int16_t>(kLevels[x.level].validChords);
-    r.KeySignature = static_cast<int16_t>(x.key);
-    r.Minor = x.minor ? -1 : 0;
-    r.BassExercise = x.bass ? -1 : 0;
-    r.ExerciseText =
-        x.bass ? QStringLiteral("与えられたバスに上３声を書き、和音記号を付けなさい。")
-               : QStringLiteral("与えられたソプラノに下３声を書き、和音記号を付けなさい。");
-    r.Advice = QString::fromUtf8(x.advice);
-    r.ClassificationCode =
-        QStringLiteral("L%1-%2").arg(x.level + 1).arg(number, 2, 10, QLatin1Char('0'));
-    r.HomePageAddress = QStringLiteral("0100zmrtop.html");
-
-    SilentPrompter prompter;
-    core::CommandStateTable commands;
-    editor::EditorState state;
-    bool dirty = false;
-    if (!editor::DrawStaves(score, editor::DrawStavesInput{}, nullptr, &prompter)) {
-        out << id << ": the staves cannot be laid out\n";
-        return false;
-    }
-    editor::NoteEditor notes(score, state, dirty, prompter, commands);
-    editor::Accidentals accidentals(notes, &catalogue);
-    for (size_t k = 0; k < steps.size(); ++k) {
-        const int slot = static_cast<int>(k) + 1;
-        const bool last = k + 1 == steps.size();
-        const NoteShape shape =
-            last ? MeasureShape(x.beats, x.beatUnit, x.bass) : BeatShape(x.beatUnit, x.bass);
-        // Tones of the key are spelled by the key signature; altered tones (the minor's
-        // leading tone, borrowed and double-dominant tones) by the chord's members.
-        const int degree = Mod12(given[k] - tonic);
-        const std::vector<int> scale = x.minor ? std::vector<int>{0, 2, 3, 5, 7, 8, 10}
-                                               : std::vector<int>{0, 2, 4, 5, 7, 9, 11};
-        const bool diatonic = std::find(scale.begin(), scale.end(), degree) != scale.end();
-        const QString chord =
-            diatonic ? QString() : QStringLiteral("%1").arg(steps[k].code, 4, 10, QLatin1Char('0'));
-        const int index = accidentals.PlaceNoteByPitch(given[k], slot, x.bass, shape.glyph,
-                                                       QStringLiteral("L") + shape.code,
-                                                       document::kMainCanvas, 0, 0, chord);
-        const int settled = notes.SettleNote(index, document::kMainCanvas);
-        if (settled != editor::kSettled || document::PitchOfNote(score, index) != given[k]) {
-            out << id << ": the note " << given[k] << " (" << steps[k].chord->Caption
-                << ") in slot " << slot << " cannot be placed: " << settled << ", reads "
-                << document::PitchOfNote(score, index) << "\n";
-            return false;
-        }
-        const int box = score.Chords.Add();
-        document::Element* element = score.Chords.Find(box);
-        element->Left = document::ChordBoxLeftOfSlot(slot);
-        element->Top = document::kNewChordBoxTop;
-        element->Caption = QStringLiteral("Click");
-        element->Tag.clear();
-        element->LinkItem = QStringLiteral("0");
-    }
-    r.ExerciseName = QString::fromUtf8(x.name);
-    document::AddcolnClass(score);
-
-    document::HarmonyFile file;
-    file.Exercise = score.Exercise;
-    file.Elements = score.ElementCollection;
     const QString path = QDir(folder).filePath(id + QStringLiteral(".hm"));
-    const document::HarmonyWriteResult result = document::WriteHarmonyFile(path, file);
-    if (!result.Ok()) {
-        out << path << ": " << result.error << "\n";
+    const QString appFolder = QDir::cleanPath(folder + QStringLiteral("/../..")) + u'/';
+    QString answers;
+    QString error;
+    bool failed = false;
+    // Writes the exercise with a given line and counts its answers; false when it has none.
+    const auto answerable = [&](const std::vector<int>& given) {
+        if (!WriteExerciseFile(x, number, steps, given, measures, catalogue, path, out)) {
+            failed = true;
+            return true;  // no other line helps
+        }
+        answers = CountAnswers(path, appFolder, error);
+        return !answers.isEmpty();
+    };
+    if (x.bass) {
+        answerable(bass);
+    } else if (!SopranoLine(steps, bass, tonic, x.minor, answerable) && !failed) {
+        out << id << ": no soprano line fits the progression with a correct answer\n";
         return false;
     }
-    written.push_back({id + ".hm", r.ClassificationCode, r.ExerciseName, x.level,
-                       core::KeyDisplayName(core::KeyText(x.key, x.minor), 2),
-                       QStringLiteral("%1/%2").arg(x.beats).arg(x.beatUnit), measures, x.bass});
-    out << path << "\n";
+    if (failed) {
+        return false;
+    }
+    if (answers.isEmpty()) {
+        out << path << ": " << error << "\n";
+        return false;
+    }
+    written.push_back({id + ".hm", ClassificationCode(x, number), QString::fromUtf8(x.name),
+                       x.level, core::KeyDisplayName(core::KeyText(x.key, x.minor), 2),
+                       QStringLiteral("%1/%2").arg(x.beats).arg(x.beatUnit), measures, x.bass,
+                       answers});
+    out << path << ": " << answers << " answers\n";
     return true;
 }
 
@@ -491,7 +589,9 @@ bool WriteCatalogue(const QString& path, const std::vector<Written>& exercises) 
             "<base target=\"Exercises\">\n</head>\n<body class=\"catalogue\">\n"
             "<h1>課題一覧</h1>\n"
             "<p>課題名をクリックすると、楽譜ウィンドウに課題が開きます。"
-            "上から順に、使える和音が少しずつ増えていきます。</p>\n";
+            "上から順に、使える和音が少しずつ増えていきます。"
+            "「正解の数」は、規則に反しない答え（和音記号と３声の書き方の組み合わせ）が"
+            "いくつあるかを示します。</p>\n";
     int level = -1;
     for (const Written& w : exercises) {
         if (w.level != level) {
@@ -501,12 +601,12 @@ bool WriteCatalogue(const QString& path, const std::vector<Written>& exercises) 
             level = w.level;
             html << "<h2>レベル" << level + 1 << "：" << QString::fromUtf8(kLevels[level].name)
                  << "</h2>\n<table>\n<tr><th>番号</th><th>課題</th><th>調</th><th>拍子</th>"
-                    "<th>小節</th><th>与えられた声部</th></tr>\n";
+                    "<th>小節</th><th>与えられた声部</th><th>正解の数</th></tr>\n";
         }
         html << "<tr><td>" << w.code << "</td><td><a href=\"hmopen/contents/ex/" << w.file << "\">"
              << w.name.toHtmlEscaped() << "</a></td><td>" << w.key << "</td><td>" << w.metre
              << "</td><td>" << w.measures << "</td><td>" << (w.bass ? "バス" : "ソプラノ")
-             << "</td></tr>\n";
+             << "</td><td class=\"count\">" << w.answers << "</td></tr>\n";
     }
     html << "</table>\n<p class=\"note\">最初の練習には、起動時に開く４つの課題"
             "（st01〜st04）も使えます。</p>\n</body>\n</html>\n";
