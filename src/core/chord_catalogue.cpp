@@ -74,8 +74,13 @@ bool ChordCatalogue::Add(const std::array<QString, 14>& f, QString* error) {
 
     bool ok = false;
     c.code = c.Index.toInt(&ok);
-    if (!ok || c.code < 0 || c.code >= static_cast<int>(m_byCode.size())) {
+    if (!ok) {
         return fail(QStringLiteral("和音コード \"%1\" は数字ではありません。").arg(c.Index));
+    }
+    if (c.code < 0 || c.code >= static_cast<int>(m_byCode.size())) {
+        return fail(QStringLiteral("和音コード %1 は 0 から %2 の範囲にありません。")
+                        .arg(c.Index)
+                        .arg(m_byCode.size() - 1));
     }
     c.group = GroupOfText(c.Group);
     if (!ReadSmall(c.Invert, 0, 3, 0, c.invert) || !ReadSmall(c.Assign, 0, 9, 0, c.assign) ||
@@ -95,7 +100,7 @@ bool ChordCatalogue::Add(const std::array<QString, 14>& f, QString* error) {
     }
     m_byIndex.insert(c.Index, static_cast<int>(m_chords.size()));
     if (m_byCode[static_cast<size_t>(c.code)] == 0) {
-        m_byCode[static_cast<size_t>(c.code)] = static_cast<int16_t>(m_chords.size() + 1);
+        m_byCode[static_cast<size_t>(c.code)] = static_cast<int32_t>(m_chords.size() + 1);
     }
     m_chords.push_back(std::move(c));
     return true;
@@ -108,7 +113,7 @@ ChordLoadResult ChordCatalogue::Load(const QString& path) {
     }
     if (!file.readable) {
         return {ChordLoadResult::Status::Unreadable,
-                QStringLiteral("%1 を読めません。").arg(path)};
+                QStringLiteral("%1 を読めません。%2").arg(path, file.error)};
     }
     const int slash = static_cast<int>(path.lastIndexOf(u'/'));
     return LoadFromText(file.text, path.mid(slash + 1));
@@ -126,6 +131,14 @@ ChordLoadResult ChordCatalogue::LoadFromText(const QString& text, const QString&
                 QStringLiteral("%1: 先頭の和音定義の数が読めません。").arg(fileName)};
     }
     const int count = item.trimmed().toInt();
+    // Fourteen items take at least thirteen separators: a count the rest of the text cannot
+    // hold is refused before any definition is read.
+    if (count > (text.size() - reader.Position()) / 13) {
+        return {ChordLoadResult::Status::BadItem,
+                QStringLiteral("%1: 和音定義の数 %2 がファイルの大きさに見合いません。")
+                    .arg(fileName)
+                    .arg(count)};
+    }
     for (int n = 1; n <= count; ++n) {
         std::array<QString, 14> fields;
         for (int i = 0; i < 14; ++i) {

@@ -99,7 +99,7 @@ public:
 private:
     std::vector<Chord> m_chords;
     QHash<QString, int> m_byIndex;          // Index text -> position
-    std::array<int16_t, 2100> m_byCode{};   // code -> position + 1 (0 = absent)
+    std::array<int32_t, 10000> m_byCode{};  // four-digit code -> position + 1 (0 = absent)
 };
 
 }  // namespace quillane::core

@@ -5,11 +5,15 @@
 
 namespace quillane::core {
 
+// Opening a converter looks the code page up by name each time; a file of many short strings
+// reuses one decoder per thread, reset before every text. The encoder is made afresh: its
+// error flag survives a reset, and saving is not a hot path.
 QString DecodeCp932(const QByteArray& bytes) {
-    QStringDecoder decoder("CP932");
+    thread_local QStringDecoder decoder("CP932");
     if (!decoder.isValid()) {
         return QString::fromLatin1(bytes);
     }
+    decoder.resetState();
     return decoder.decode(bytes);
 }
 

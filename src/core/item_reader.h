@@ -17,6 +17,8 @@ public:
     // The next item, or nothing at the end of the text.
     bool Next(QString& item);
     bool AtEnd() const;
+    // Characters of the text consumed so far.
+    qsizetype Position() const { return m_pos; }
     // 1-based line of the last item read, for error texts.
     int Line() const { return m_line; }
 

@@ -1,25 +1,19 @@
 #include "core/text_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "core/cp932.h"
+#include "core/file_read.h"
 
 namespace quillane::core {
 
 TextFileResult ReadCp932TextFile(const QString& path) {
     TextFileResult result;
-    QFileInfo info(path);
-    result.exists = info.exists() && info.isFile();
-    if (!result.exists) {
-        return result;
+    const FileReadResult file = ReadRegularFile(path, kMaxDataTextFileBytes);
+    result.exists = file.status != FileReadResult::Status::Missing;
+    result.readable = file.Ok();
+    result.error = file.error;
+    if (file.Ok()) {
+        result.text = DecodeCp932(file.bytes);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return result;
-    }
-    result.readable = true;
-    result.text = DecodeCp932(file.readAll());
     return result;
 }
 

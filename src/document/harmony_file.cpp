@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "core/cp932.h"
+#include "core/file_read.h"
 
 namespace quillane::document {
 
@@ -360,6 +362,15 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
         return fail(Status::BadValue, QStringLiteral("課題レコード: ") + bad);
     }
 
+    // The most elements of each kind a score of this length can hold: four voices on the main
+    // and on the answer canvas in every slot (with room to spare for the slots before the first
+    // and after the last beat), one chord box per slot and canvas, and an accidental and a dot
+    // per note. More records than that are refused as soon as they are met, before they are
+    // stored or placed: placing is linear in the notes already placed.
+    const qsizetype slotCount = result.file.Exercise.SlotCount() + 2;
+    const std::array<qsizetype, 3> limits = {slotCount * kMaxNotesPerSlot,
+                                             slotCount * 2 * kMaxNotesPerSlot, slotCount * 2};
+    std::array<qsizetype, 3> counts = {0, 0, 0};
     int number = 0;
     while (r.Remaining() >= 2) {
         ++number;
@@ -371,28 +382,29 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
         if (QString bad = CheckElement(e, result.file.Exercise, number); !bad.isEmpty()) {
             return fail(Status::BadValue, bad);
         }
+        const auto kind = static_cast<size_t>(e.LabelType);
+        if (++counts[kind] > limits[kind]) {
+            return fail(Status::BadValue,
+                        QStringLiteral("要素 %1: %2 拍の楽譜に入りきらない数の要素があります")
+                            .arg(number)
+                            .arg(result.file.Exercise.SlotCount()));
+        }
         result.file.Elements.push_back(std::move(e));
     }
     return result;
 }
 
 HarmonyReadResult ReadHarmonyFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
+    const core::FileReadResult file = core::ReadRegularFile(path, kMaxHarmonyFileBytes);
+    if (!file.Ok()) {
         HarmonyReadResult result;
-        result.status = HarmonyReadResult::Status::Missing;
-        result.error = path + QStringLiteral("が見つかりません｡");
+        result.status = file.status == core::FileReadResult::Status::Missing
+                            ? HarmonyReadResult::Status::Missing
+                            : HarmonyReadResult::Status::Unreadable;
+        result.error = file.error;
         return result;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        HarmonyReadResult result;
-        result.status = HarmonyReadResult::Status::Unreadable;
-        result.error = QStringLiteral("ファイルを読めません: ") + file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return DecodeHarmonyFile(bytes);
+    return DecodeHarmonyFile(file.bytes);
 }
 
 HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out) {
@@ -419,8 +431,20 @@ HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file
     if (!result.Ok()) {
         return result;
     }
+    // A folder, FIFO or device under the chosen name is never replaced by the answer.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        result.status = HarmonyWriteResult::Status::AccessError;
+        result.error = (target.isDir() ? QStringLiteral("保存先はフォルダーです: ")
+                                       : QStringLiteral("保存先は通常のファイルではありません: ")) +
+                       path;
+        return result;
+    }
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
+    // must cancel the save, and commit() alone would rename the short file over the target.
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() ||
+        !out.commit()) {
         result.status = HarmonyWriteResult::Status::AccessError;
         result.error = out.errorString();
         out.cancelWriting();

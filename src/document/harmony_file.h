@@ -55,9 +55,22 @@ struct HarmonyWriteResult {
 // outside -7..7, beats per measure below 1, a beat unit other than 1, 2, 4, 8, a kind other
 // than note, score symbol or chord box, a note or chord box placed far outside the canvas,
 // and note or chord-box tags that are not a marker letter followed by a value or chord code.
+// Also refuses more element records than the score's length can hold (kMaxNotesPerSlot notes
+// per time slot, twice that many score symbols, two chord boxes per slot), as soon as the
+// first record too many is read.
 HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes);
 
-// Reads and decodes a harmony file from disk.
+// Note records a harmony file may hold per time slot: four voices on the main canvas and four
+// on the answer canvas.
+inline constexpr int kMaxNotesPerSlot = 8;
+
+// The largest harmony file read. The longest score the staves can lay out, with every voice
+// written on both canvases, takes well under a megabyte; a larger file is refused from its
+// size before it is read.
+inline constexpr qint64 kMaxHarmonyFileBytes = 16 * 1024 * 1024;
+
+// Reads and decodes a harmony file from disk. A folder, a FIFO or a device under the name is
+// Unreadable (never waited on), as is a file larger than kMaxHarmonyFileBytes.
 HarmonyReadResult ReadHarmonyFile(const QString& path);
 
 // Encodes a harmony file. The unused element fields are written as 0 and "". Fails with
@@ -65,7 +78,8 @@ HarmonyReadResult ReadHarmonyFile(const QString& path);
 HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out);
 
 // Encodes and writes a harmony file through a temporary file in the target's folder that is
-// renamed over the target, so a failed save leaves the previous file as it was.
+// renamed over the target, so a failed save leaves the previous file as it was and no partial
+// file behind. A folder, FIFO or device under the name is refused (AccessError), never replaced.
 HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file);
 
 // True when a note tag is "" (a note placed without checks) or a marker letter followed by a

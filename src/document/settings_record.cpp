@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "core/cp932.h"
+#include "core/file_read.h"
 
 namespace quillane::document {
 
@@ -182,11 +183,12 @@ QString DefaultSettingsFilePath() {
 
 SettingsReadResult ReadSettingsFile(const QString& path) {
     SettingsReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A record with every string at its longest is some 300 kB; anything larger is not ours.
+    const core::FileReadResult file = core::ReadRegularFile(path, 1024 * 1024);
+    if (!file.Ok()) {
         return result;
     }
-    const std::optional<SettingsRecord> record = ParseSettingsRecord(file.readAll());
+    const std::optional<SettingsRecord> record = ParseSettingsRecord(file.bytes);
     if (record) {
         result.record = *record;
         result.fromFile = true;
@@ -206,8 +208,19 @@ bool WriteSettingsFile(const QString& path, const SettingsRecord& record, QStrin
         }
         return false;
     }
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        if (error) {
+            *error = QStringLiteral("Cannot write the settings file: ") + path +
+                     QStringLiteral(" is not a plain file");
+        }
+        return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+    // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
+    // must cancel, and commit() alone would rename the short file over the settings.
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush() ||
+        !file.commit()) {
         if (error) {
             *error = QStringLiteral("Cannot write the settings file: ") + path +
                      QStringLiteral(" (") + file.errorString() + QLatin1Char(')');

@@ -58,12 +58,14 @@ struct SettingsReadResult {
     bool fromFile = false;  // false: no file, unreadable or short; the defaults are in record
 };
 
-// Reads the settings file; a missing, unreadable or short file gives the defaults.
+// Reads the settings file; a missing, unreadable or short file gives the defaults, as does a
+// folder, FIFO or device under its name (never waited on) or a file larger than 1 MB.
 SettingsReadResult ReadSettingsFile(const QString& path);
 
 // Writes the record so that the file holds exactly that record; creates the folder when it
 // is missing. The file is replaced only once the new content is complete, so a failed write
-// keeps the previous settings. Returns false with the reason in *error.
+// keeps the previous settings; a folder, FIFO or device under the name is refused. Returns
+// false with the reason in *error.
 bool WriteSettingsFile(const QString& path, const SettingsRecord& record, QString* error = nullptr);
 
 }  // namespace quillane::document

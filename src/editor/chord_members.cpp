@@ -55,7 +55,7 @@ QString SpellWithLetter(int pc, int letter) {
     if (alteration > 6) {
         alteration -= 12;
     }
-    QString name(QLatin1Char(kLetters[letter]));
+    QString name{QLatin1Char(kLetters[letter])};
     for (int i = 0; i < alteration; ++i) name += QLatin1Char('#');
     for (int i = 0; i > alteration; --i) name += QLatin1Char('b');
     return name;

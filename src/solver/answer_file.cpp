@@ -1,6 +1,6 @@
 #include "solver/answer_file.h"
 
-#include <QFile>
+#include "core/file_read.h"
 
 namespace quillane::solver {
 
@@ -22,13 +22,14 @@ QByteArray AnswerLine(const std::vector<int>& codes, const std::vector<const Voi
 
 AnswerFileResult ReadAnswerFile(const QString& path, int maxAnswers) {
     AnswerFileResult r;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    // Never waits on a FIFO; a file beyond the limit could not be held in memory anyway.
+    const core::FileReadResult file = core::ReadRegularFile(path, kMaxAnswerFileBytes);
+    if (!file.Ok()) {
+        r.error = QStringLiteral("%1: %2").arg(path, file.error);
         return r;
     }
     // The values in order, whatever the line breaks: the counts, then 5 per chord.
-    const QByteArray all = file.readAll();
+    const QByteArray& all = file.bytes;
     std::vector<long long> values;
     long long value = 0;
     bool inNumber = false;

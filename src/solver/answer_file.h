@@ -31,6 +31,10 @@ struct AnswerFileResult {
 // counts are missing or not positive, when it holds fewer numbers than its counts announce,
 // when a note lies outside 0..127 or a chord code outside 1..9999, or when it would need
 // more than `maxAnswers` answers in memory.
+// A folder, FIFO or device under the name, or a file larger than kMaxAnswerFileBytes, is
+// refused without waiting or reading it.
 AnswerFileResult ReadAnswerFile(const QString& path, int maxAnswers = 1000000);
+
+inline constexpr qint64 kMaxAnswerFileBytes = qint64{1} << 30;
 
 }  // namespace quillane::solver

@@ -5,6 +5,7 @@
 #include <QStorageInfo>
 
 #include "core/cp932.h"
+#include "core/file_read.h"
 
 namespace quillane::solver {
 
@@ -140,8 +141,11 @@ FileResult WriteCandidateFile(const QString& path, const SequenceGraph& graph,
         r.error = QStringLiteral("cancelled");
         return r;
     }
-    if (!file.commit()) {
+    // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
+    // must cancel, and commit() alone would rename the short file over the target.
+    if (!file.flush() || !file.commit()) {
         r.error = file.errorString();
+        file.cancelWriting();
         return r;
     }
     r.ok = true;
@@ -154,8 +158,9 @@ CandidateFileReader::CandidateFileReader(const QString& path, int n,
 
 FileResult CandidateFileReader::Open() {
     FileResult r;
-    if (!m_file.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("%1: %2").arg(m_file.fileName(), m_file.errorString());
+    QString why;
+    if (!core::OpenRegularFile(m_file, m_file.fileName(), &why)) {  // never waits on a FIFO
+        r.error = QStringLiteral("%1: %2").arg(m_file.fileName(), why);
         return r;
     }
     const QByteArray first = m_file.readLine().trimmed();
@@ -168,7 +173,7 @@ FileResult CandidateFileReader::Open() {
         r.error = QStringLiteral("%1: 1 行目に候補の件数がありません。").arg(m_file.fileName());
         return r;
     }
-    m_count = Count(first.toStdString());
+    m_count = Count(first.toStdString(), 10);  // decimal even with leading zeros
     m_read = 0;
     r.ok = true;
     return r;

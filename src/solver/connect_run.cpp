@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
+#include <cstdio>
 
 #include "solver/answer_file.h"
 
@@ -62,8 +63,10 @@ public:
             m_file.remove();
             return false;
         }
-        QFile::remove(m_path);
-        if (!m_file.rename(m_path)) {
+        // rename(2) replaces an earlier file in one step: it is never removed before the new
+        // one is in place.
+        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                        QFile::encodeName(m_path).constData()) != 0) {
             m_file.remove();
             return false;
         }

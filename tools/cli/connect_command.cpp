@@ -28,7 +28,7 @@ CommandOutput RunConnect(const QStringList& args, const QString& appFolder) {
             return JsonError(kExitUsage,
                              QStringLiteral("--limit needs a number: %1").arg(*a.limit));
         }
-        options.limit = solver::Count(a.limit->toStdString());
+        options.limit = solver::Count(a.limit->toStdString(), 10);  // "010" is ten, not octal
     }
     LoadedExercise ex;
     CommandOutput failure;

@@ -1,0 +1,204 @@
+// Cost of opening a harmony file of 10 MB, the largest size the hardening goals name: decoding
+// the records alone, and the whole load command (read, checks, staves, placing the notes).
+// The counters give the peak of memory the load allocated, as a multiple of the file size.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "core/chord_catalogue.h"
+#include "core/command_state.h"
+#include "core/message_table.h"
+#include "document/harmony_file.h"
+#include "editor/file_commands.h"
+
+using namespace quillane;
+
+// Every allocation of the program is counted, to report the peak a load reaches.
+namespace {
+std::atomic<long long> g_live{0};
+std::atomic<long long> g_peak{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) {
+        throw std::bad_alloc();
+    }
+    const long long live = g_live += static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_peak.load();
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (p) {
+        g_live -= static_cast<long long>(malloc_usable_size(p));
+        std::free(p);
+    }
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+
+namespace {
+
+const core::ChordCatalogue& Catalogue() {
+    static const core::ChordCatalogue catalogue = [] {
+        core::ChordCatalogue c;
+        if (c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")).status !=
+            core::ChordLoadResult::Status::Ok) {
+            std::fputs("Chord2.crd not found in the data folder\n", stderr);
+            std::exit(2);
+        }
+        return c;
+    }();
+    return catalogue;
+}
+
+// A 4/4 exercise of the longest score the staves lay out, with note records on every beat
+// (four voices, then again and again) until the file reaches `size` bytes or holds `notes`
+// notes.
+QByteArray LargeHarmonyFile(qsizetype size, qsizetype notes = -1) {
+    document::HarmonyFile file;
+    document::ExerciseRecord& x = file.Exercise;
+    x.MeasureCount = 163;
+    x.BeatsPerMeasure = 4;
+    x.BeatUnit = 4;
+    x.BassExercise = -1;
+    x.ValidChordCount = 5;
+    x.ClassificationCode = QStringLiteral("a01");
+    QByteArray bytes;
+    document::EncodeHarmonyFile(file, &bytes);
+    const qsizetype header = bytes.size();
+    document::Element note;
+    note.LabelType = document::kNoteElement;
+    note.Caption = QStringLiteral("q");
+    note.Tag = QStringLiteral("U4");
+    note.LinkItem = QStringLiteral("0");
+    note.FontName = QStringLiteral("Bravura");
+    file.Elements.push_back(note);
+    QByteArray one;
+    document::EncodeHarmonyFile(file, &one);
+    const qsizetype record = one.size() - header;
+    const int pitches[4] = {48, 55, 64, 72};
+    for (qsizetype n = 0; header + (n + 1) * record <= size && n != notes; ++n) {
+        note.AbsTime = static_cast<int16_t>(1 + (n / 4) % x.SlotCount());
+        note.StdNoteNum = static_cast<int16_t>(pitches[n % 4]);
+        note.AbsNoteNum = static_cast<int16_t>(n % 4 < 2 ? 4 : 20);
+        file.Elements.push_back(note);
+    }
+    file.Elements.erase(file.Elements.begin());
+    document::EncodeHarmonyFile(file, &bytes);
+    return bytes;
+}
+
+const qsizetype kTenMegabytes = qEnvironmentVariableIntValue("QUILLANE_BENCH_MB") > 0
+                                    ? qEnvironmentVariableIntValue("QUILLANE_BENCH_MB") * 1024 *
+                                          1024
+                                    : 10 * 1024 * 1024;
+
+void BM_DecodeTenMegabytes(benchmark::State& state) {
+    const QByteArray bytes = LargeHarmonyFile(kTenMegabytes);
+    long long peak = 0;
+    for (auto _ : state) {
+        const long long base = g_live.load();
+        g_peak = base;
+        const document::HarmonyReadResult read = document::DecodeHarmonyFile(bytes);
+        benchmark::DoNotOptimize(read.file.Elements.data());
+        peak = std::max(peak, g_peak.load() - base);
+        state.counters["status"] = static_cast<double>(read.status);
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_DecodeTenMegabytes)->Unit(benchmark::kMillisecond);
+
+class NullPrompter : public core::IPrompter {
+public:
+    Answer Show(const QString&, Icon, Buttons, const QString&) override {
+        ++shown;
+        return Answer::Ok;
+    }
+    void Beep() override {}
+    int shown = 0;
+};
+
+class NullDialogs : public document::IFileDialogs {
+public:
+    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+};
+
+void LoadCommand(benchmark::State& state, const QByteArray& bytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.hm"));
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+    }
+    core::MessageTable messages;
+    messages.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Message1.mgt"));
+    long long peak = 0;
+    int refused = 0;
+    int notes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            document::Score score;
+            document::DocumentState doc;
+            editor::EditorState editorState;
+            NullPrompter prompter;
+            core::CommandStateTable commands;
+            NullDialogs dialogs;
+            editor::IScoreWindowHost host;
+            editor::NoteEditor noteEditor(score, editorState, doc.DirtyFlag, prompter, commands);
+            editor::Accidentals accidentals(noteEditor, &Catalogue());
+            editor::FileCommandsContext context;
+            context.Catalogue = &Catalogue();
+            editor::FileCommands files(score, doc, editorState, noteEditor, accidentals, messages,
+                                       prompter, dialogs, commands, nullptr, host, context);
+            const long long base = g_live.load();
+            g_peak = base;
+            state.ResumeTiming();
+            files.LoadHarmonyFile(path);
+            state.PauseTiming();
+            peak = std::max(peak, g_peak.load() - base);
+            refused = prompter.shown;
+            notes = static_cast<int>(score.Notes.Indices().size());
+        }
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
+    state.counters["refused"] = refused;
+    state.counters["notes"] = notes;
+}
+// A file of 10 MB: refused once its notes exceed what the score can hold.
+void BM_LoadCommandTenMegabytes(benchmark::State& state) {
+    LoadCommand(state, LargeHarmonyFile(kTenMegabytes));
+}
+BENCHMARK(BM_LoadCommandTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest file loading accepts: the longest score with every note it may hold.
+void BM_LoadCommandLargestAccepted(benchmark::State& state) {
+    const document::ExerciseRecord x =
+        document::DecodeHarmonyFile(LargeHarmonyFile(0)).file.Exercise;
+    LoadCommand(state,
+                LargeHarmonyFile(kTenMegabytes, (x.SlotCount() + 2) * document::kMaxNotesPerSlot));
+}
+BENCHMARK(BM_LoadCommandLargestAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

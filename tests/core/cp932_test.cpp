@@ -1,0 +1,23 @@
+#include "core/cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace quillane::core {
+namespace {
+
+// The converters are reused between texts: a text that fails or stops inside a character
+// must not change how the next one converts.
+TEST(Cp932, EachTextConvertsOnItsOwn) {
+    const QString japanese = QStringLiteral("和声課題１ Ⅴ７ ｱ");
+    const std::optional<QByteArray> bytes = EncodeCp932(japanese);
+    ASSERT_TRUE(bytes.has_value());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(EncodeCp932(QStringLiteral("♮")).has_value());
+        EXPECT_EQ(EncodeCp932(japanese), bytes);
+        EXPECT_TRUE(DecodeCp932(QByteArray("abc\x82")).startsWith(u"abc"));  // cut-off lead byte
+        EXPECT_EQ(DecodeCp932(*bytes), japanese);
+    }
+}
+
+}  // namespace
+}  // namespace quillane::core
