@@ -1,4 +1,5 @@
 #include "check_command.h"
+#include "windowless_ports.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -28,28 +29,6 @@ namespace {
 using correction::Findings;
 using correction::Verdict;
 using document::Score;
-
-// Answers every box as a user who says no, and keeps what was shown.
-class RecordingPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
-        shown << text;
-        return buttons == Buttons::Ok         ? Answer::Ok
-               : buttons == Buttons::OkCancel ? Answer::Cancel
-                                              : Answer::No;
-    }
-    void Beep() override {}
-    QStringList shown;
-};
-
-// No dialog is ever opened by a load; any request is cancelled.
-class NoDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
-};
-
-class WindowlessHost : public editor::IScoreWindowHost {};
 
 // A note element as the report names it: the slot it starts in and its pitch.
 struct NoteRef {
@@ -213,7 +192,7 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
     Score score;
     document::DocumentState doc;
     editor::EditorState state;
-    RecordingPrompter prompter;
+    WindowlessPrompter prompter;
     core::CommandStateTable commands;
     NoDialogs dialogs;
     WindowlessHost host;

@@ -1,4 +1,5 @@
 #include "exercise_loader.h"
+#include "windowless_ports.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,26 +16,6 @@
 namespace quillane::cli {
 
 namespace {
-
-class SilentPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
-        shown << text;
-        return buttons == Buttons::Ok         ? Answer::Ok
-               : buttons == Buttons::OkCancel ? Answer::Cancel
-                                              : Answer::No;
-    }
-    void Beep() override {}
-    QStringList shown;
-};
-
-class NoDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
-};
-
-class WindowlessHost : public editor::IScoreWindowHost {};
 
 QString ForTerminal(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -79,7 +60,7 @@ bool LoadExerciseForCommand(const QString& file, const QString& catalogueOption,
 
     document::DocumentState doc;
     editor::EditorState state;
-    SilentPrompter prompter;
+    WindowlessPrompter prompter;
     core::CommandStateTable commands;
     NoDialogs dialogs;
     WindowlessHost host;

@@ -1,5 +1,6 @@
 #include "export_command.h"
 #include "export_score_command.h"
+#include "windowless_ports.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,24 +25,6 @@
 namespace quillane::cli {
 
 namespace {
-
-class SilentPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
-        shown << text;
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-    }
-    void Beep() override {}
-    QStringList shown;
-};
-
-class NoDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
-};
-
-class WindowlessHost : public editor::IScoreWindowHost {};
 
 CommandOutput Fail(int status, const QString& text) {
     return {status, {}, (QStringLiteral("quillane-cli: ") + text + QStringLiteral("\n")).toUtf8()};
@@ -147,7 +130,7 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
     document::Score score;
     document::DocumentState doc;
     editor::EditorState state;
-    SilentPrompter prompter;
+    WindowlessPrompter prompter;
     core::CommandStateTable commands;
     NoDialogs dialogs;
     WindowlessHost host;

@@ -1,4 +1,5 @@
 #include "export_score_command.h"
+#include "windowless_ports.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -16,27 +17,6 @@
 namespace quillane::cli {
 
 namespace {
-
-// Answers every box as a user who says no, and keeps what was shown.
-class QuietPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
-        shown << text;
-        return buttons == Buttons::Ok         ? Answer::Ok
-               : buttons == Buttons::OkCancel ? Answer::Cancel
-                                              : Answer::No;
-    }
-    void Beep() override {}
-    QStringList shown;
-};
-
-class NoDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
-};
-
-class WindowlessHost : public editor::IScoreWindowHost {};
 
 QByteArray Line(const QString& text) {
     return (QStringLiteral("quillane-cli: ") + text + QStringLiteral("\n")).toUtf8();
@@ -72,7 +52,7 @@ CommandOutput RunExportScore(const ExportScoreOptions& options, const QString& a
     document::Score score;
     document::DocumentState doc;
     editor::EditorState state;
-    QuietPrompter prompter;
+    WindowlessPrompter prompter;
     core::CommandStateTable commands;
     NoDialogs dialogs;
     WindowlessHost host;

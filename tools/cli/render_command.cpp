@@ -1,4 +1,5 @@
 #include "render_command.h"
+#include "windowless_ports.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,27 +18,6 @@
 namespace quillane::cli {
 
 namespace {
-
-// Answers every box as a user who says no, and keeps what was shown.
-class KeepingPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
-        shown << text;
-        return buttons == Buttons::Ok         ? Answer::Ok
-               : buttons == Buttons::OkCancel ? Answer::Cancel
-                                              : Answer::No;
-    }
-    void Beep() override {}
-    QStringList shown;
-};
-
-class NoDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override { return {}; }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
-};
-
-class WindowlessHost : public editor::IScoreWindowHost {};
 
 QString Lines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -75,7 +55,7 @@ CommandOutput RunRender(const RenderOptions& options, const QString& appFolder) 
     document::Score score;
     document::DocumentState doc;
     editor::EditorState state;
-    KeepingPrompter prompter;
+    WindowlessPrompter prompter;
     core::CommandStateTable commands;
     NoDialogs dialogs;
     WindowlessHost host;
@@ -141,11 +121,10 @@ int RunRenderCommand(const QStringList& args) {
             bool number = false;
             render.tempo = args[++i].toInt(&number);
             if (!number || render.tempo < kMinTempo || render.tempo > kMaxTempo) {
-                return RefuseArguments(
-                    QStringLiteral("--tempo takes a whole number from %1 to %2")
-                        .arg(kMinTempo)
-                        .arg(kMaxTempo),
-                    RenderUsage);
+                return RefuseArguments(QStringLiteral("--tempo takes a whole number from %1 to %2")
+                                           .arg(kMinTempo)
+                                           .arg(kMaxTempo),
+                                       RenderUsage);
             }
         } else if (!args[i].startsWith(u'-') && render.file.isEmpty()) {
             render.file = args[i];
