@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
+#include <cerrno>
 #include <cstdio>
 
 #include "solver/answer_file.h"
@@ -51,15 +52,30 @@ public:
         }
     }
     bool Open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
-    qint64 Write(const QByteArray& bytes) { return m_file.write(bytes); }
-    QString ErrorString() const { return m_file.errorString(); }
+    // Writes all of `bytes`, or keeps the reason why not.
+    bool Write(const QByteArray& bytes) {
+        errno = 0;
+        if (m_file.write(bytes) == bytes.size()) {
+            return true;
+        }
+        NoteFailure();
+        return false;
+    }
+    QString ErrorString() const { return m_reason.isEmpty() ? m_file.errorString() : m_reason; }
     void CancelWriting() {
         m_file.close();
         m_file.remove();
     }
     bool Commit() {
+        errno = 0;
+        if (!m_file.flush()) {
+            NoteFailure();
+            CancelWriting();
+            return false;
+        }
         m_file.close();
         if (m_file.error() != QFileDevice::NoError) {
+            NoteFailure();
             m_file.remove();
             return false;
         }
@@ -67,6 +83,7 @@ public:
         // one is in place.
         if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
                         QFile::encodeName(m_path).constData()) != 0) {
+            NoteFailure();
             m_file.remove();
             return false;
         }
@@ -74,8 +91,18 @@ public:
     }
 
 private:
+    // A write cut short by a full disk leaves QFile without a reason ("Unknown error"), and
+    // removing the work file clears it: the system's own reason is taken from errno at once.
+    void NoteFailure() {
+        const int why = errno;
+        if (m_reason.isEmpty()) {
+            m_reason = why != 0 ? qt_error_string(why) : m_file.errorString();
+        }
+    }
+
     QString m_path;
     QFile m_file;
+    QString m_reason;
 };
 
 }  // namespace
@@ -88,8 +115,6 @@ bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count
         error = QStringLiteral("%1: %2").arg(path, file.ErrorString());
         return false;
     }
-    file.Write(QByteArray::fromStdString(Digits(count)) + "\r\n" +
-               QByteArray::number(static_cast<int>(n)) + "\r\n");
     // The text of every chord's voicing, "code,b,t,a,s", made once: a line is their join.
     std::vector<std::vector<QByteArray>> segments(n + 1);
     for (size_t j = 1; j <= n; ++j) {
@@ -110,6 +135,8 @@ bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count
     int lastPercent = -1;
     QByteArray buffer;
     buffer.reserve(1 << 20);
+    buffer += QByteArray::fromStdString(Digits(count)) + "\r\n" +
+              QByteArray::number(static_cast<int>(n)) + "\r\n";
     bool failed = false;
     search.Enumerate([&](const std::vector<int>& chain) {
         for (size_t j = 1; j <= n; ++j) {
@@ -121,7 +148,7 @@ bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count
         buffer += "\r\n";
         ++written;
         if (buffer.size() >= (1 << 20) - 4096) {
-            failed = file.Write(buffer) != buffer.size();
+            failed = !file.Write(buffer);
             buffer.clear();
             if (failed) {
                 return false;
@@ -141,7 +168,7 @@ bool WriteAnswerFile(const QString& path, const ChainSearch& search, const Count
         return written < total;
     });
     if (!cancelled && !failed && !buffer.isEmpty()) {
-        failed = file.Write(buffer) != buffer.size();
+        failed = !file.Write(buffer);
     }
     if (cancelled || failed) {
         if (failed) {
