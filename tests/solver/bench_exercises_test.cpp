@@ -38,16 +38,16 @@ TEST(BenchExercises, DISABLED_WriteBenchExercises) {
     for (const Kind kind : {Kind{"bass", true}, Kind{"soprano", false}}) {
         for (const auto& [n, vocabulary] : std::vector<std::pair<int, int>>{
                  {8, 5}, {16, 5}, {32, 5}, {8, 26}, {16, 26}, {32, 26}, {8, 89}}) {
-            ExerciseSpec spec = Given(kind.bass ? Line(kBass8, kBassMiddle, n)
+            ExerciseOutline outline = Given(kind.bass ? Line(kBass8, kBassMiddle, n)
                                                 : Line(kSoprano8, kSopranoMiddle, n));
-            spec.bassGiven = kind.bass;
-            spec.vocabulary = vocabulary;
+            outline.bassGiven = kind.bass;
+            outline.vocabulary = vocabulary;
             const QString id = QStringLiteral("%1%2v%3")
                                    .arg(QString::fromLatin1(kind.name))
                                    .arg(n, 2, 10, QLatin1Char('0'))
                                    .arg(vocabulary);
-            spec.id = id;
-            document::Score score = BuildExercise(spec);
+            outline.id = id;
+            document::Score score = BuildExercise(outline);
             score.Exercise.ExerciseName = id;
             document::AddcolnClass(score);
             document::HarmonyFile file;
@@ -55,7 +55,7 @@ TEST(BenchExercises, DISABLED_WriteBenchExercises) {
             file.Elements = score.ElementCollection;
             ASSERT_TRUE(
                 document::WriteHarmonyFile(folder + u'/' + id + QStringLiteral(".hm"), file).Ok());
-            Solver solver(ct::Rules(), Exercise(spec));
+            Solver solver(ct::Rules(), Exercise(outline));
             std::printf("%s: %s sequences, %s answers\n", id.toUtf8().constData(),
                         Digits(solver.Sequences().Sequences()).c_str(),
                         Digits(solver.TotalAnswers()).c_str());

@@ -49,8 +49,8 @@ TEST(FileStemOfId, KeepsTheIdInsideTheChosenFolder) {
 }
 
 TEST(SequenceGraph, CadenceInCMajorWithFiveChords) {
-    const ExerciseSpec spec = Given({C3, F3, G3, C3});
-    const SequenceGraph g(ct::Rules(), Exercise(spec));
+    const ExerciseOutline outline = Given({C3, F3, G3, C3});
+    const SequenceGraph g(ct::Rules(), Exercise(outline));
     EXPECT_EQ(g.Candidates(1), (std::vector<int>{1}));  // only I has its bass on C
     EXPECT_EQ(Sequences(g), (std::vector<std::vector<int>>{{1, 3, 4, 1}}));
     EXPECT_EQ(g.Sequences(), 1);
@@ -58,29 +58,29 @@ TEST(SequenceGraph, CadenceInCMajorWithFiveChords) {
 
 TEST(SequenceGraph, PracticeFreesTheFirstAndLastChord) {
     // A - F - G - A: VI cannot open or close an exercise, but may in a practice exercise.
-    ExerciseSpec spec = Given({A2, F3, G3, A2});
-    EXPECT_EQ(SequenceGraph(ct::Rules(), Exercise(spec)).Sequences(), 0);
-    spec.practice = true;
-    const SequenceGraph g(ct::Rules(), Exercise(spec));
+    ExerciseOutline outline = Given({A2, F3, G3, A2});
+    EXPECT_EQ(SequenceGraph(ct::Rules(), Exercise(outline)).Sequences(), 0);
+    outline.practice = true;
+    const SequenceGraph g(ct::Rules(), Exercise(outline));
     EXPECT_EQ(Sequences(g), (std::vector<std::vector<int>>{{5, 3, 4, 5}}));
 }
 
 TEST(SequenceGraph, HalfCadenceKeepsOnlyIfVOrVi) {
     // C - A - F - G - C with nine chords: A carries VI or IVf.
-    ExerciseSpec spec = Given({C3, A2, F3, G3, C3});
-    spec.vocabulary = 9;
-    const auto free = Sequences(SequenceGraph(ct::Rules(), Exercise(spec)));
+    ExerciseOutline outline = Given({C3, A2, F3, G3, C3});
+    outline.vocabulary = 9;
+    const auto free = Sequences(SequenceGraph(ct::Rules(), Exercise(outline)));
     EXPECT_EQ(free,
               (std::vector<std::vector<int>>{{1, 5, 3, 4, 1}, {1, 5, 7, 4, 1}, {1, 8, 7, 4, 1}}));
-    spec.halfCadences = QStringLiteral("0002");
-    const auto cadence = Sequences(SequenceGraph(ct::Rules(), Exercise(spec)));
+    outline.halfCadences = QStringLiteral("0002");
+    const auto cadence = Sequences(SequenceGraph(ct::Rules(), Exercise(outline)));
     EXPECT_EQ(cadence, (std::vector<std::vector<int>>{{1, 5, 3, 4, 1}, {1, 5, 7, 4, 1}}));
 }
 
 TEST(SequenceGraph, NoCandidateGivesNoSequence) {
     // D - G - C with five chords: D holds only II, which cannot open the exercise.
-    const ExerciseSpec spec = Given({D3, G3, C3});
-    const SequenceGraph g(ct::Rules(), Exercise(spec));
+    const ExerciseOutline outline = Given({D3, G3, C3});
+    const SequenceGraph g(ct::Rules(), Exercise(outline));
     EXPECT_EQ(g.Sequences(), 0);
     EXPECT_TRUE(Sequences(g).empty());
 }
@@ -96,21 +96,21 @@ TEST(SequenceGraph, SopranoToneListedTwiceCountsTwice) {
     ASSERT_EQ(catalogue.LoadFromText(text, QStringLiteral("test")).status,
               core::ChordLoadResult::Status::Ok);
     const correction::RuleCatalogue rules(catalogue);
-    ExerciseSpec spec = Given({72, 71, 72});
-    spec.bassGiven = false;
-    const SequenceGraph twice(rules, Exercise(spec));
+    ExerciseOutline outline = Given({72, 71, 72});
+    outline.bassGiven = false;
+    const SequenceGraph twice(rules, Exercise(outline));
     EXPECT_EQ(twice.Candidates(1), (std::vector<int>{1, 1, 3, 5}));
-    const SequenceGraph once(ct::Rules(), Exercise(spec));
+    const SequenceGraph once(ct::Rules(), Exercise(outline));
     EXPECT_EQ(once.Candidates(1), (std::vector<int>{1, 3, 5}));
     // Every sequence through I at both ends comes four times.
     EXPECT_EQ(twice.Sequences(), 4 * once.Sequences());
 }
 
 TEST(SequenceGraph, CountsMatchEnumerationOnLongerLines) {
-    ExerciseSpec spec = Given({C3, A2, D3, G3, E3, F3, G3, C3});
+    ExerciseOutline outline = Given({C3, A2, D3, G3, E3, F3, G3, C3});
     for (int vocabulary : {5, 9, 26}) {
-        spec.vocabulary = vocabulary;
-        const SequenceGraph g(ct::Rules(), Exercise(spec));
+        outline.vocabulary = vocabulary;
+        const SequenceGraph g(ct::Rules(), Exercise(outline));
         const auto all = Sequences(g);
         EXPECT_EQ(Count(static_cast<long>(all.size())), g.Sequences()) << vocabulary;
         // The cursor pulls the same sequences in the same order.
@@ -126,33 +126,33 @@ TEST(SequenceGraph, CountsMatchEnumerationOnLongerLines) {
 
 TEST(SequenceGraph, CountsBeyondSixtyFourBits) {
     // A long soprano line on the tonic and dominant tones with the full vocabulary.
-    ExerciseSpec spec;
-    spec.bassGiven = false;
-    spec.vocabulary = 26;
+    ExerciseOutline outline;
+    outline.bassGiven = false;
+    outline.vocabulary = 26;
     for (int i = 0; i < 40; ++i) {
-        spec.given.push_back(i % 2 ? 67 : 72);
+        outline.given.push_back(i % 2 ? 67 : 72);
     }
-    spec.given.back() = 72;
-    const SequenceGraph g(ct::Rules(), Exercise(spec));
+    outline.given.back() = 72;
+    const SequenceGraph g(ct::Rules(), Exercise(outline));
     EXPECT_GT(g.Sequences(), Count("18446744073709551616"));  // 2^64
 }
 
 TEST(CandidateFile, GoldenBytes) {
     QTemporaryDir dir;
     struct Case {
-        ExerciseSpec spec;
+        ExerciseOutline outline;
         const char* golden;
     };
-    ExerciseSpec soprano = Given({76, 74, 72, 71, 69});
+    ExerciseOutline soprano = Given({76, 74, 72, 71, 69});
     soprano.bassGiven = false;
     soprano.minor = true;
     soprano.vocabulary = 9;
     soprano.id = QStringLiteral("S01");
-    ExerciseSpec bass = Given({C3, A2, F3, G3, C3});
+    ExerciseOutline bass = Given({C3, A2, F3, G3, C3});
     bass.vocabulary = 9;
     bass.id = QStringLiteral("B01");
     for (const Case& c : {Case{bass, "b01.asc"}, Case{soprano, "s01.asc"}}) {
-        const SequenceGraph g(ct::Rules(), Exercise(c.spec));
+        const SequenceGraph g(ct::Rules(), Exercise(c.outline));
         const QString path = dir.filePath(QString::fromLatin1(c.golden));
         ASSERT_TRUE(WriteCandidateFile(path, g, ct::Catalogue()).ok);
         const QString golden = QStringLiteral(QUILLANE_TEST_DATA_DIR "/solver/") + c.golden;
@@ -169,15 +169,15 @@ TEST(CandidateFile, GoldenBytes) {
 
 TEST(CandidateFile, SizeIsKnownBeforeWritingAndTooLargeIsRefused) {
     QTemporaryDir dir;
-    ExerciseSpec spec = Given({C3, A2, D3, G3, E3, F3, G3, C3});
-    spec.vocabulary = 26;
-    const SequenceGraph g(ct::Rules(), Exercise(spec));
+    ExerciseOutline outline = Given({C3, A2, D3, G3, E3, F3, G3, C3});
+    outline.vocabulary = 26;
+    const SequenceGraph g(ct::Rules(), Exercise(outline));
     const QString path = dir.filePath(QStringLiteral("a.asc"));
     ASSERT_TRUE(WriteCandidateFile(path, g, ct::Catalogue()).ok);
     EXPECT_EQ(Count(static_cast<long>(QFileInfo(path).size())),
               CandidateFileBytes(g, ct::Catalogue()));
     // A soprano line whose sequences outnumber any disk.
-    ExerciseSpec huge;
+    ExerciseOutline huge;
     huge.bassGiven = false;
     huge.vocabulary = 26;
     for (int i = 0; i < 40; ++i) {

@@ -14,9 +14,9 @@ namespace {
 
 namespace ct = correction::testing;
 
-ExerciseSpec Spec(std::vector<int> notes, bool bassGiven, bool minor, int vocabulary,
+ExerciseOutline Outline(std::vector<int> notes, bool bassGiven, bool minor, int vocabulary,
                   bool practice = false) {
-    ExerciseSpec s = Given(std::move(notes));
+    ExerciseOutline s = Given(std::move(notes));
     s.bassGiven = bassGiven;
     s.minor = minor;
     s.vocabulary = vocabulary;
@@ -41,12 +41,12 @@ Voicing Moved(Voicing v, std::mt19937& random) {
 }
 
 TEST(ConnectionJudge, AgreesWithTheContextRules) {
-    const std::vector<ExerciseSpec> exercises = {
-        Spec({48, 45, 50, 55, 52, 53, 55, 48}, true, false, 26),
-        Spec({45, 48, 50, 52, 45}, true, true, 26),
-        Spec({48, 53, 55, 48}, true, false, 13, true),
-        Spec({72, 71, 72, 74, 76, 74, 71, 72}, false, false, 26),
-        Spec({76, 74, 72, 71, 69}, false, true, 26),
+    const std::vector<ExerciseOutline> exercises = {
+        Outline({48, 45, 50, 55, 52, 53, 55, 48}, true, false, 26),
+        Outline({45, 48, 50, 52, 45}, true, true, 26),
+        Outline({48, 53, 55, 48}, true, false, 13, true),
+        Outline({72, 71, 72, 74, 76, 74, 71, 72}, false, false, 26),
+        Outline({76, 74, 72, 71, 69}, false, true, 26),
     };
     const int dominant = DominantCode();
     ASSERT_NE(dominant, 0);

@@ -20,25 +20,25 @@ namespace ct = correction::testing;
 
 constexpr int A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55;
 
-ExerciseSpec Soprano(std::vector<int> notes, bool minor, int vocabulary) {
-    ExerciseSpec s = Given(std::move(notes));
+ExerciseOutline Soprano(std::vector<int> notes, bool minor, int vocabulary) {
+    ExerciseOutline s = Given(std::move(notes));
     s.bassGiven = false;
     s.minor = minor;
     s.vocabulary = vocabulary;
     return s;
 }
-ExerciseSpec Bass(std::vector<int> notes, bool minor, int vocabulary) {
-    ExerciseSpec s = Given(std::move(notes));
+ExerciseOutline Bass(std::vector<int> notes, bool minor, int vocabulary) {
+    ExerciseOutline s = Given(std::move(notes));
     s.minor = minor;
     s.vocabulary = vocabulary;
     return s;
 }
 
 // Small exercises of every kind: major and minor, given bass and given soprano.
-std::vector<ExerciseSpec> SelfCheckExercises() {
-    ExerciseSpec practice = Bass({G3, C3, F3, G3}, false, 9);
+std::vector<ExerciseOutline> SelfCheckExercises() {
+    ExerciseOutline practice = Bass({G3, C3, F3, G3}, false, 9);
     practice.practice = true;
-    ExerciseSpec cadence = Bass({C3, A2, F3, G3, C3}, false, 9);
+    ExerciseOutline cadence = Bass({C3, A2, F3, G3, C3}, false, 9);
     cadence.halfCadences = QStringLiteral("0002");
     return {
         Bass({C3, F3, G3, C3}, false, 5),
@@ -55,17 +55,17 @@ std::vector<ExerciseSpec> SelfCheckExercises() {
 }
 
 TEST(Connections, EveryAnswerPassesTheCorrectionAndCountsMatch) {
-    const std::vector<ExerciseSpec> exercises = SelfCheckExercises();
+    const std::vector<ExerciseOutline> exercises = SelfCheckExercises();
     for (size_t e = 0; e < exercises.size(); ++e) {
-        const ExerciseSpec& spec = exercises[e];
-        Solver solver(ct::Rules(), Exercise(spec));
+        const ExerciseOutline& outline = exercises[e];
+        Solver solver(ct::Rules(), Exercise(outline));
         const std::vector<AnswerChain> all = AllAnswers(solver);
         EXPECT_EQ(Count(static_cast<long>(all.size())), solver.TotalAnswers()) << "exercise " << e;
         EXPECT_FALSE(all.empty()) << "exercise " << e;
         int failures = 0;
         for (const AnswerChain& a : all) {
             std::string why;
-            if (!PassesCorrection(spec, a, &why) && ++failures <= 3) {
+            if (!PassesCorrection(outline, a, &why) && ++failures <= 3) {
                 ADD_FAILURE() << "answer faulted: " << why;
             }
         }
@@ -74,13 +74,13 @@ TEST(Connections, EveryAnswerPassesTheCorrectionAndCountsMatch) {
 }
 
 TEST(Connections, GivenSopranoKeepsItsVoicesBelow) {
-    const ExerciseSpec spec = Soprano({72, 71, 72}, false, 5);
-    Solver solver(ct::Rules(), Exercise(spec));
+    const ExerciseOutline outline = Soprano({72, 71, 72}, false, 5);
+    Solver solver(ct::Rules(), Exercise(outline));
     const auto all = AllAnswers(solver);
     ASSERT_FALSE(all.empty());
     for (const AnswerChain& a : all) {
         for (size_t j = 1; j < a.codes.size(); ++j) {
-            EXPECT_EQ(a.voicings[j][3], spec.given[j - 1]);
+            EXPECT_EQ(a.voicings[j][3], outline.given[j - 1]);
             EXPECT_LE(a.voicings[j][0], a.voicings[j][1]);
         }
     }
@@ -92,11 +92,11 @@ TEST(Connections, GivenSopranoKeepsItsVoicesBelow) {
 
 TEST(Connections, FinalFifthInTheSopranoGivesNoAnswer) {
     // C - B - C - G above: the last soprano is the fifth of I, which no final chord may have.
-    const ExerciseSpec spec = Soprano({72, 71, 72, 67}, false, 9);
-    Solver solver(ct::Rules(), Exercise(spec));
+    const ExerciseOutline outline = Soprano({72, 71, 72, 67}, false, 9);
+    Solver solver(ct::Rules(), Exercise(outline));
     EXPECT_GT(solver.Sequences().Sequences(), 0);
     EXPECT_EQ(solver.TotalAnswers(), 0);
-    ExerciseSpec practice = spec;
+    ExerciseOutline practice = outline;
     practice.practice = true;
     Solver free(ct::Rules(), Exercise(practice));
     EXPECT_GT(free.TotalAnswers(), 0);
@@ -118,12 +118,12 @@ public:
 
 struct Stage {
     QTemporaryDir dir;
-    ExerciseSpec spec;
+    ExerciseOutline outline;
     std::unique_ptr<Solver> solver;
     std::unique_ptr<CandidateFileSource> source;
 
-    explicit Stage(const ExerciseSpec& s) : spec(s) {
-        solver = std::make_unique<Solver>(ct::Rules(), Exercise(spec));
+    explicit Stage(const ExerciseOutline& s) : outline(s) {
+        solver = std::make_unique<Solver>(ct::Rules(), Exercise(outline));
         const QString asc = dir.filePath(QStringLiteral("cands.asc"));
         EXPECT_TRUE(WriteCandidateFile(asc, solver->Sequences(), ct::Catalogue()).ok);
         source = std::make_unique<CandidateFileSource>(asc, solver->N(), ct::Rules());
@@ -133,7 +133,7 @@ struct Stage {
     QString Out() const { return dir.filePath(QStringLiteral("out")); }
     ConnectReport Run(IConnectProgress& progress, ConnectOptions options = {}) {
         options.folder = Out();
-        options.stem = spec.id;
+        options.stem = outline.id;
         return RunConnect(*solver, *source, options, progress);
     }
     QStringList Files() const {
@@ -142,8 +142,8 @@ struct Stage {
 };
 
 // C - A - F - G - C with nine chords: three sequences, each with answers.
-ExerciseSpec ThreeSequences() {
-    ExerciseSpec s = Bass({C3, A2, F3, G3, C3}, false, 9);
+ExerciseOutline ThreeSequences() {
+    ExerciseOutline s = Bass({C3, A2, F3, G3, C3}, false, 9);
     s.id = QStringLiteral("B01");
     return s;
 }
@@ -165,7 +165,7 @@ TEST(ConnectStage, OneFilePerSequenceWithAnswers) {
         total += f.answers;
         for (int a = 1; a <= f.answers; ++a) {
             for (int c = 1; c <= 5; ++c) {
-                EXPECT_EQ(f.table[a][c][1], stage.spec.given[static_cast<size_t>(c - 1)]);
+                EXPECT_EQ(f.table[a][c][1], stage.outline.given[static_cast<size_t>(c - 1)]);
             }
         }
     }
@@ -174,9 +174,9 @@ TEST(ConnectStage, OneFilePerSequenceWithAnswers) {
 
 TEST(ConnectStage, SequencesWithoutAnswersLeaveNoGapInTheNumbers) {
     // E - F - D - C above, nine chords: some sequences have no chain.
-    ExerciseSpec spec = Soprano({76, 77, 74, 72}, false, 9);
-    spec.id = QStringLiteral("S");
-    Stage stage(spec);
+    ExerciseOutline outline = Soprano({76, 77, 74, 72}, false, 9);
+    outline.id = QStringLiteral("S");
+    Stage stage(outline);
     int withAnswers = 0;
     stage.solver->Sequences().Enumerate([&](const std::vector<int>& codes) {
         withAnswers += ChainSearch(*stage.solver, codes).Answers() > 0;
@@ -267,15 +267,15 @@ TEST(ConnectStage, LimitStopsAfterThatManyAnswers) {
 
 TEST(AnswerFile, GoldenBytes) {
     struct Case {
-        ExerciseSpec spec;
+        ExerciseOutline outline;
         const char* golden;
     };
-    ExerciseSpec soprano = Soprano({76, 74, 72, 71, 69}, true, 9);
+    ExerciseOutline soprano = Soprano({76, 74, 72, 71, 69}, true, 9);
     soprano.id = QStringLiteral("S01");
-    ExerciseSpec bass = Bass({C3, F3, G3, C3}, false, 5);
+    ExerciseOutline bass = Bass({C3, F3, G3, C3}, false, 5);
     bass.id = QStringLiteral("B01");
     for (const Case& c : {Case{bass, "B010001.asn"}, Case{soprano, "S010001.asn"}}) {
-        Stage stage(c.spec);
+        Stage stage(c.outline);
         ScriptedProgress progress;
         stage.Run(progress);
         const QString path = QDir(stage.Out()).filePath(QString::fromLatin1(c.golden));

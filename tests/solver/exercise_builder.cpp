@@ -8,31 +8,31 @@ namespace quillane::solver::testing {
 
 namespace ct = correction::testing;
 
-document::Score BuildExercise(const ExerciseSpec& spec) {
+document::Score BuildExercise(const ExerciseOutline& outline) {
     document::Score score;
     auto& ex = score.Exercise;
-    ex.MeasureCount = static_cast<int16_t>(spec.given.size());
+    ex.MeasureCount = static_cast<int16_t>(outline.given.size());
     ex.BeatsPerMeasure = 1;
     ex.BeatUnit = 4;
-    ex.KeySignature = static_cast<int16_t>(spec.key);
-    ex.Minor = spec.minor ? -1 : 0;
-    ex.BassExercise = spec.bassGiven ? -1 : 0;
-    ex.PracticeExercise = spec.practice ? -1 : 0;
-    ex.ValidChordCount = static_cast<int16_t>(spec.vocabulary);
-    ex.HalfCadences = spec.halfCadences;
-    ex.ClassificationCode = spec.id;
+    ex.KeySignature = static_cast<int16_t>(outline.key);
+    ex.Minor = outline.minor ? -1 : 0;
+    ex.BassExercise = outline.bassGiven ? -1 : 0;
+    ex.PracticeExercise = outline.practice ? -1 : 0;
+    ex.ValidChordCount = static_cast<int16_t>(outline.vocabulary);
+    ex.HalfCadences = outline.halfCadences;
+    ex.ClassificationCode = outline.id;
     ex.ExerciseName = QStringLiteral("test");
-    score.Keys.Rebuild(spec.key);
-    for (size_t k = 0; k < spec.given.size(); ++k) {
+    score.Keys.Rebuild(outline.key);
+    for (size_t k = 0; k < outline.given.size(); ++k) {
         const int slot = static_cast<int>(k) + 1;
-        ct::PlaceNote(score, slot, spec.given[k], !spec.bassGiven, QStringLiteral("4"), u'L');
+        ct::PlaceNote(score, slot, outline.given[k], !outline.bassGiven, QStringLiteral("4"), u'L');
         ct::PlaceChordBox(score, slot, 0);
     }
     return score;
 }
 
-GeneratorExercise Exercise(const ExerciseSpec& spec) {
-    const ExerciseResult r = ExerciseOfScore(BuildExercise(spec));
+GeneratorExercise Exercise(const ExerciseOutline& outline) {
+    const ExerciseResult r = ExerciseOfScore(BuildExercise(outline));
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     return r.exercise;
 }
@@ -57,13 +57,13 @@ std::vector<AnswerChain> AllAnswers(Solver& solver) {
     return out;
 }
 
-bool PassesCorrection(const ExerciseSpec& spec, const AnswerChain& answer, std::string* why) {
-    ct::Answer a(spec.key, spec.minor);
-    a.Vocabulary(spec.vocabulary).HalfCadences(spec.halfCadences);
-    if (spec.practice) {
+bool PassesCorrection(const ExerciseOutline& outline, const AnswerChain& answer, std::string* why) {
+    ct::Answer a(outline.key, outline.minor);
+    a.Vocabulary(outline.vocabulary).HalfCadences(outline.halfCadences);
+    if (outline.practice) {
         a.Practice();
     }
-    if (!spec.bassGiven) {
+    if (!outline.bassGiven) {
         a.SopranoGiven();
     }
     for (size_t j = 1; j < answer.codes.size(); ++j) {
@@ -75,7 +75,7 @@ bool PassesCorrection(const ExerciseSpec& spec, const AnswerChain& answer, std::
         *why = r.failure.toStdString();
         return false;
     }
-    const correction::Verdict verdict = correction::ChooseVerdict(r.findings, spec.bassGiven);
+    const correction::Verdict verdict = correction::ChooseVerdict(r.findings, outline.bassGiven);
     if (!verdict.congratulation && why) {
         *why = "headline " + std::to_string(verdict.headline.empty() ? 0 : verdict.headline[0]);
         for (const auto& [name, refs] : a.NonEmpty(r.findings)) {

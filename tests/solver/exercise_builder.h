@@ -11,7 +11,7 @@
 namespace quillane::solver::testing {
 
 // A small exercise: the given line, one chord per slot (one beat per measure).
-struct ExerciseSpec {
+struct ExerciseOutline {
     std::vector<int> given;  // pitches of the given voice
     bool bassGiven = true;
     int key = 0;
@@ -22,20 +22,20 @@ struct ExerciseSpec {
     QString id = QStringLiteral("T01");
 };
 
-inline ExerciseSpec Given(std::vector<int> notes) {
-    ExerciseSpec s;
+inline ExerciseOutline Given(std::vector<int> notes) {
+    ExerciseOutline s;
     s.given = std::move(notes);
     return s;
 }
 
 // The exercise as a score: the given notes (marker "L") and an empty chord box per slot.
-document::Score BuildExercise(const ExerciseSpec& spec);
-GeneratorExercise Exercise(const ExerciseSpec& spec);
+document::Score BuildExercise(const ExerciseOutline& outline);
+GeneratorExercise Exercise(const ExerciseOutline& outline);
 
 // Every answer of every sequence, in file order.
 std::vector<AnswerChain> AllAnswers(Solver& solver);
 
 // The correction's verdict for an answer entered into the exercise: true for message 39.
-bool PassesCorrection(const ExerciseSpec& spec, const AnswerChain& answer, std::string* why);
+bool PassesCorrection(const ExerciseOutline& outline, const AnswerChain& answer, std::string* why);
 
 }  // namespace quillane::solver::testing

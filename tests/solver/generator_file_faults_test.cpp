@@ -28,9 +28,9 @@ constexpr int A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55;
 
 TEST(GeneratorFileFaults, FailedCandidateFileKeepsTheEarlierOne) {
     QTemporaryDir dir;
-    ExerciseSpec spec = Given({C3, A2, D3, G3, E3, F3, G3, C3});
-    spec.vocabulary = 26;
-    const SequenceGraph graph(ct::Rules(), Exercise(spec));
+    ExerciseOutline outline = Given({C3, A2, D3, G3, E3, F3, G3, C3});
+    outline.vocabulary = 26;
+    const SequenceGraph graph(ct::Rules(), Exercise(outline));
     const QString path = dir.filePath(QStringLiteral("b01.asc"));
     ASSERT_TRUE(WriteCandidateFile(path, graph, ct::Catalogue()).ok);
     const QByteArray kept = FileBytes(path);
@@ -95,9 +95,9 @@ ConnectReport Connect(Solver& solver, ISequenceSource& source, const QString& fo
 
 TEST(GeneratorFileFaults, FailedConnectionReportsOnlyCompleteFiles) {
     QTemporaryDir dir;
-    ExerciseSpec spec = Given({C3, A2, F3, G3, C3});  // three sequences, each with answers
-    spec.vocabulary = 9;
-    Solver solver(ct::Rules(), Exercise(spec));
+    ExerciseOutline outline = Given({C3, A2, F3, G3, C3});  // three sequences, each with answers
+    outline.vocabulary = 9;
+    Solver solver(ct::Rules(), Exercise(outline));
     const QString asc = dir.filePath(QStringLiteral("cands.asc"));
     ASSERT_TRUE(WriteCandidateFile(asc, solver.Sequences(), ct::Catalogue()).ok);
     CandidateFileSource source(asc, solver.N(), ct::Rules());

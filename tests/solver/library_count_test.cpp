@@ -82,8 +82,8 @@ TEST(LibraryCount, TheCatalogueShowsEachExercisesCount) {
 // The check catches an exercise without an answer: a given bass on C sharp in C major,
 // which no chord of the first range has as its bass.
 TEST(LibraryCount, AnExerciseWithoutAnAnswerCountsZero) {
-    ExerciseSpec spec = Given({48, 53, 49, 55, 48});
-    document::Score score = BuildExercise(spec);
+    ExerciseOutline outline = Given({48, 53, 49, 55, 48});
+    document::Score score = BuildExercise(outline);
     document::AddcolnClass(score);
     document::HarmonyFile file;
     file.Exercise = score.Exercise;

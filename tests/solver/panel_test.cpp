@@ -80,8 +80,8 @@ public:
     std::function<void()> onEvents;
 };
 
-ExerciseSpec ThreeSequences() {
-    ExerciseSpec s = Given({48, 45, 53, 55, 48});
+ExerciseOutline ThreeSequences() {
+    ExerciseOutline s = Given({48, 45, 53, 55, 48});
     s.vocabulary = 9;
     s.id = QStringLiteral("B01");
     return s;
@@ -94,8 +94,8 @@ struct PanelRig {
     PanelView view;
     GeneratorPanel panel;
     QTemporaryDir dir;
-    explicit PanelRig(const ExerciseSpec& spec)
-        : score(BuildExercise(spec)), panel(score, ct::Catalogue(), prompter, dialogs, view) {}
+    explicit PanelRig(const ExerciseOutline& outline)
+        : score(BuildExercise(outline)), panel(score, ct::Catalogue(), prompter, dialogs, view) {}
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     QStringList AnswerFiles() const {
         return QDir(dir.path()).entryList({QStringLiteral("*.asn")}, QDir::Files, QDir::Name);
@@ -202,7 +202,7 @@ struct BrowserRig {
     bool playTablesReady = true;
     AnswerBrowser browser{editor,  accidentals, ct::Catalogue(), messages, prompter,
                           dialogs, bar,         playTablesReady};
-    explicit BrowserRig(const ExerciseSpec& spec) : score(BuildExercise(spec)) {}
+    explicit BrowserRig(const ExerciseOutline& outline) : score(BuildExercise(outline)) {}
 
     // Pitches of the answer canvas's notes by slot, lowest first.
     std::vector<std::vector<int>> AnswerNotes() const {

@@ -21,9 +21,9 @@ namespace ct = correction::testing;
 
 TEST(Sample, ReachesEveryAnswerUniformly) {
     // C - A - F - G - C with nine chords: answers of three sequences.
-    ExerciseSpec spec = Given({48, 45, 53, 55, 48});
-    spec.vocabulary = 9;
-    Solver solver(ct::Rules(), Exercise(spec));
+    ExerciseOutline outline = Given({48, 45, 53, 55, 48});
+    outline.vocabulary = 9;
+    Solver solver(ct::Rules(), Exercise(outline));
     const std::vector<AnswerChain> all = AllAnswers(solver);
     ASSERT_EQ(Count(static_cast<long>(all.size())), solver.TotalAnswers());
     std::map<std::vector<int16_t>, int> index;
@@ -61,9 +61,9 @@ TEST(Sample, ReachesEveryAnswerUniformly) {
 }
 
 TEST(Sample, NothingToDrawWithoutAnswers) {
-    ExerciseSpec spec = Given({72, 71, 72, 67});
-    spec.bassGiven = false;
-    Solver solver(ct::Rules(), Exercise(spec));
+    ExerciseOutline outline = Given({72, 71, 72, 67});
+    outline.bassGiven = false;
+    Solver solver(ct::Rules(), Exercise(outline));
     gmp_randclass random(gmp_randinit_mt);
     AnswerChain a;
     EXPECT_FALSE(solver.Sample(random, a));
