@@ -39,7 +39,7 @@ TEST(BenchExercises, DISABLED_WriteBenchExercises) {
         for (const auto& [n, vocabulary] : std::vector<std::pair<int, int>>{
                  {8, 5}, {16, 5}, {32, 5}, {8, 26}, {16, 26}, {32, 26}, {8, 89}}) {
             ExerciseOutline outline = Given(kind.bass ? Line(kBass8, kBassMiddle, n)
-                                                : Line(kSoprano8, kSopranoMiddle, n));
+                                                      : Line(kSoprano8, kSopranoMiddle, n));
             outline.bassGiven = kind.bass;
             outline.vocabulary = vocabulary;
             const QString id = QStringLiteral("%1%2v%3")

@@ -15,7 +15,7 @@ namespace {
 namespace ct = correction::testing;
 
 ExerciseOutline Outline(std::vector<int> notes, bool bassGiven, bool minor, int vocabulary,
-                  bool practice = false) {
+                        bool practice = false) {
     ExerciseOutline s = Given(std::move(notes));
     s.bassGiven = bassGiven;
     s.minor = minor;
