@@ -188,34 +188,13 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
                 (QStringLiteral("quillane-cli: ") + why + QStringLiteral("\n")).toUtf8()};
     }
 
-    // The score window's parts that loading goes through.
     Score score;
-    document::DocumentState doc;
-    editor::EditorState state;
-    WindowlessPrompter prompter;
-    core::CommandStateTable commands;
-    NoDialogs dialogs;
-    WindowlessHost host;
-    editor::NoteEditor noteEditor(score, state, doc.DirtyFlag, prompter, commands);
-    editor::Accidentals accidentals(noteEditor, &catalogue);
-    QString runState;
-    bool deferReport = true;  // keep a load failure for its report instead of showing it
-    editor::FileCommandsContext context;
-    context.AppFolder = appFolder;
-    context.ChordDefinitionCount = catalogue.Count();
-    context.RunState = &runState;
-    context.TimerInterval3Enabled = &deferReport;
-    editor::FileCommands files(score, doc, state, noteEditor, accidentals, messages, prompter,
-                               dialogs, commands, nullptr, host, context);
 
-    const QString path = QFileInfo(options.file).absoluteFilePath();
-    if (files.LoadHarmonyFile(path) || doc.CurrentFilePath != path) {
-        const int code = doc.DeferredLoadError != 0 ? doc.DeferredLoadError : -1;
-        if (doc.DeferredLoadError != 0) {
-            deferReport = true;
-            files.ReportDeferredLoadError();
-        }
-        const QString text = prompter.shown.join(QStringLiteral("\n"));
+    const WindowlessLoad load = LoadHarmonyFileWindowless(
+        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
+    if (!load.ok) {
+        const int code = load.code;
+        const QString text = load.shown.join(QStringLiteral("\n"));
         if (options.text) {
             return Text(kExitRefused, text);
         }

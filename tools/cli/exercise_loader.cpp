@@ -58,33 +58,14 @@ bool LoadExerciseForCommand(const QString& file, const QString& catalogueOption,
     }
     out.rules = std::make_unique<correction::RuleCatalogue>(out.catalogue);
 
-    document::DocumentState doc;
-    editor::EditorState state;
-    WindowlessPrompter prompter;
-    core::CommandStateTable commands;
-    NoDialogs dialogs;
-    WindowlessHost host;
-    editor::NoteEditor noteEditor(out.score, state, doc.DirtyFlag, prompter, commands);
-    editor::Accidentals accidentals(noteEditor, &out.catalogue);
-    QString runState;
-    bool deferReport = true;
-    editor::FileCommandsContext context;
-    context.AppFolder = appFolder;
-    context.ChordDefinitionCount = out.catalogue.Count();
-    context.RunState = &runState;
-    context.TimerInterval3Enabled = &deferReport;
-    editor::FileCommands files(out.score, doc, state, noteEditor, accidentals, out.messages,
-                               prompter, dialogs, commands, nullptr, host, context);
     out.path = QFileInfo(file).absoluteFilePath();
-    if (files.LoadHarmonyFile(out.path) || doc.CurrentFilePath != out.path) {
-        const int code = doc.DeferredLoadError != 0 ? doc.DeferredLoadError : -1;
-        if (doc.DeferredLoadError != 0) {
-            files.ReportDeferredLoadError();
-        }
+    const WindowlessLoad load =
+        LoadHarmonyFileWindowless(out.path, appFolder, out.messages, out.catalogue, out.score);
+    if (!load.ok) {
         failure = {kExitRefused,
-                   QJsonDocument(QJsonObject{{QStringLiteral("error"),
-                                              ForTerminal(prompter.shown.join(u'\n'))},
-                                             {QStringLiteral("load_error"), code}})
+                   QJsonDocument(
+                       QJsonObject{{QStringLiteral("error"), ForTerminal(load.shown.join(u'\n'))},
+                                   {QStringLiteral("load_error"), load.code}})
                        .toJson(QJsonDocument::Indented),
                    {}};
         return false;

@@ -126,32 +126,12 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
                     QStringLiteral("data files not found in the application folder ") + appFolder);
     }
 
-    // The score window's parts that loading goes through.
     document::Score score;
-    document::DocumentState doc;
-    editor::EditorState state;
-    WindowlessPrompter prompter;
-    core::CommandStateTable commands;
-    NoDialogs dialogs;
-    WindowlessHost host;
-    editor::NoteEditor noteEditor(score, state, doc.DirtyFlag, prompter, commands);
-    editor::Accidentals accidentals(noteEditor, &catalogue);
-    QString runState;
-    bool deferReport = true;
-    editor::FileCommandsContext context;
-    context.AppFolder = appFolder;
-    context.ChordDefinitionCount = catalogue.Count();
-    context.RunState = &runState;
-    context.TimerInterval3Enabled = &deferReport;
-    editor::FileCommands files(score, doc, state, noteEditor, accidentals, messages, prompter,
-                               dialogs, commands, nullptr, host, context);
-    const QString path = QFileInfo(options.file).absoluteFilePath();
-    if (files.LoadHarmonyFile(path) || doc.CurrentFilePath != path) {
-        if (doc.DeferredLoadError != 0) {
-            files.ReportDeferredLoadError();
-        }
+    const WindowlessLoad load = LoadHarmonyFileWindowless(
+        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
+    if (!load.ok) {
         return Fail(kExitRefused,
-                    options.file + QStringLiteral(": ") + prompter.shown.join(QStringLiteral(" ")));
+                    options.file + QStringLiteral(": ") + load.shown.join(QStringLiteral(" ")));
     }
 
     document::AddcolnClass(score);

@@ -50,29 +50,10 @@ CommandOutput RunExportScore(const ExportScoreOptions& options, const QString& a
     }
 
     document::Score score;
-    document::DocumentState doc;
-    editor::EditorState state;
-    WindowlessPrompter prompter;
-    core::CommandStateTable commands;
-    NoDialogs dialogs;
-    WindowlessHost host;
-    editor::NoteEditor noteEditor(score, state, doc.DirtyFlag, prompter, commands);
-    editor::Accidentals accidentals(noteEditor, &catalogue);
-    QString runState;
-    bool deferReport = true;
-    editor::FileCommandsContext context;
-    context.AppFolder = appFolder;
-    context.ChordDefinitionCount = catalogue.Count();
-    context.RunState = &runState;
-    context.TimerInterval3Enabled = &deferReport;
-    editor::FileCommands files(score, doc, state, noteEditor, accidentals, messages, prompter,
-                               dialogs, commands, nullptr, host, context);
-    const QString path = QFileInfo(options.file).absoluteFilePath();
-    if (files.LoadHarmonyFile(path) || doc.CurrentFilePath != path) {
-        if (doc.DeferredLoadError != 0) {
-            files.ReportDeferredLoadError();
-        }
-        return {kExitRefused, {}, Line(prompter.shown.join(QStringLiteral(" ")))};
+    const WindowlessLoad load = LoadHarmonyFileWindowless(
+        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
+    if (!load.ok) {
+        return {kExitRefused, {}, Line(load.shown.join(QStringLiteral(" ")))};
     }
     const exporter::ExportResult result = exporter::ExportScore(
         score, &catalogue, exporter::DefaultTempo(score.Exercise), options.output);

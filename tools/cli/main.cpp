@@ -4,9 +4,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <memory>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 
 #include "candidates_command.h"
 #include "check_command.h"

@@ -53,36 +53,16 @@ CommandOutput RunRender(const RenderOptions& options, const QString& appFolder) 
     }
 
     document::Score score;
-    document::DocumentState doc;
-    editor::EditorState state;
-    WindowlessPrompter prompter;
-    core::CommandStateTable commands;
-    NoDialogs dialogs;
-    WindowlessHost host;
-    editor::NoteEditor noteEditor(score, state, doc.DirtyFlag, prompter, commands);
-    editor::Accidentals accidentals(noteEditor, &catalogue);
-    QString runState;
-    bool deferReport = true;
-    editor::FileCommandsContext context;
-    context.AppFolder = appFolder;
-    context.ChordDefinitionCount = catalogue.Count();
-    context.RunState = &runState;
-    context.TimerInterval3Enabled = &deferReport;
-    editor::FileCommands files(score, doc, state, noteEditor, accidentals, messages, prompter,
-                               dialogs, commands, nullptr, host, context);
 
-    const QString path = QFileInfo(options.file).absoluteFilePath();
-    if (files.LoadHarmonyFile(path) || doc.CurrentFilePath != path) {
-        const int code = doc.DeferredLoadError != 0 ? doc.DeferredLoadError : -1;
-        if (doc.DeferredLoadError != 0) {
-            files.ReportDeferredLoadError();
-        }
+    const WindowlessLoad load = LoadHarmonyFileWindowless(
+        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
+    if (!load.ok) {
         return Json(kExitRefused, QJsonObject{{QStringLiteral("error"),
-                                               Lines(prompter.shown.join(QStringLiteral("\n")))},
-                                              {QStringLiteral("load_error"), code}});
+                                               Lines(load.shown.join(QStringLiteral("\n")))},
+                                              {QStringLiteral("load_error"), load.code}});
     }
 
-    prompter.shown.clear();
+    WindowlessPrompter prompter;
     const playback::devices::RenderResult result = playback::devices::RenderScoreToWav(
         score, options.tempo, options.output, prompter, messages);
     if (!result.ok) {

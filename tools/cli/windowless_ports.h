@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/chord_catalogue.h"
+#include "core/message_table.h"
 #include "core/prompter.h"
 #include "document/file_ports.h"
+#include "document/score.h"
 #include "editor/file_commands.h"
 
 namespace quillane::cli {
@@ -36,5 +39,20 @@ public:
 
 // A score window that is not there.
 class WindowlessHost : public editor::IScoreWindowHost {};
+
+// How loading a harmony file without a window ended.
+struct WindowlessLoad {
+    bool ok = false;
+    int code = 0;       // refused: the load error's number, or -1 when the file was not taken
+    QStringList shown;  // refused: the texts the program would have shown, in order
+};
+
+// Loads the harmony file at the absolute `path` into `score` through the score window's own
+// note editor, accidentals and file commands, as opening it in the program does, with nobody
+// to see a box or choose a file.
+WindowlessLoad LoadHarmonyFileWindowless(const QString& path, const QString& appFolder,
+                                         const core::MessageTable& messages,
+                                         const core::ChordCatalogue& catalogue,
+                                         document::Score& score);
 
 }  // namespace quillane::cli
