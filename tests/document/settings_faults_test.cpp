@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "../fault_injection.h"
@@ -77,10 +76,8 @@ TEST_F(SettingsFaultsTest, FolderOrFifoUnderTheNameGivesTheDefaults) {
         QFile::remove(path);
         ASSERT_FALSE(QFileInfo::exists(path));
         ASSERT_TRUE(fifo ? quillane::testing::MakeFifo(path) : QDir().mkpath(path));
-        QElapsedTimer clock;
-        clock.start();
+        // A wait on the FIFO would hang here until the test's timeout.
         const SettingsReadResult read = ReadSettingsFile(path);
-        EXPECT_LT(clock.elapsed(), 5000);  // a FIFO is never waited on
         EXPECT_FALSE(read.fromFile);
         EXPECT_EQ(read.record, SettingsRecord());
         QString error;

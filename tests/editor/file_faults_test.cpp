@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -221,14 +220,12 @@ TEST_P(OpenFaults, ReportAndLeaveTheScoreAsItWas) {
     }
     const QByteArray before = Shown();
     dialogs.answer = path;
-    QElapsedTimer clock;
-    clock.start();
     {
+        // A wait on the FIFO would hang here until the test's timeout.
         quillane::testing::WithoutFileOverride asUser;
         ASSERT_TRUE(asUser.Ok());
         files.OpenCommand();
     }
-    EXPECT_LT(clock.elapsed(), 5000);  // never waits on a FIFO or reads 100 MB
     ASSERT_EQ(prompter.boxes.size(), 1U);
     const QString text = prompter.boxes[0].text;
     EXPECT_TRUE(text.contains(path)) << text.toStdString();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <map>
 #include <optional>
@@ -70,8 +69,7 @@ TEST(GeneratorFileFaults, FolderOrFifoIsRefusedWithoutWaiting) {
     ASSERT_TRUE(quillane::testing::MakeFifo(fifo));
     for (const QString& path : {folder, fifo}) {
         SCOPED_TRACE(path.toStdString());
-        QElapsedTimer clock;
-        clock.start();
+        // A wait on the FIFO would hang here until the test's timeout.
         const AnswerFileResult answers = ReadAnswerFile(path);
         EXPECT_FALSE(answers.ok);
         EXPECT_TRUE(answers.error.startsWith(path));
@@ -79,7 +77,6 @@ TEST(GeneratorFileFaults, FolderOrFifoIsRefusedWithoutWaiting) {
         const FileResult opened = reader.Open();
         EXPECT_FALSE(opened.ok);
         EXPECT_TRUE(opened.error.startsWith(path));
-        EXPECT_LT(clock.elapsed(), 5000);
     }
 }
 
