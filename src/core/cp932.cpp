@@ -26,6 +26,11 @@ std::optional<QByteArray> EncodeCp932(const QString& text) {
     if (encoder.hasError()) {
         return std::nullopt;
     }
+    // The converter also maps some characters one way only (a private-use character becomes
+    // the bytes of "№"): a text that would read back as another text is refused as well.
+    if (DecodeCp932(out) != text) {
+        return std::nullopt;
+    }
     return out;
 }
 

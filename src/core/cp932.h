@@ -12,8 +12,9 @@ namespace quillane::core {
 // Decodes CP932 bytes. Invalid sequences become U+FFFD.
 QString DecodeCp932(const QByteArray& bytes);
 
-// Encodes to CP932. Characters that CP932 cannot hold (for example U+266E natural sign)
-// make the result empty: callers refuse to write rather than store a mangled text.
+// Encodes to CP932. Characters that CP932 cannot hold (for example U+266E natural sign), or
+// that would read back as other characters, make the result empty: callers refuse to write
+// rather than store a mangled text.
 std::optional<QByteArray> EncodeCp932(const QString& text);
 
 }  // namespace quillane::core

@@ -19,5 +19,15 @@ TEST(Cp932, EachTextConvertsOnItsOwn) {
     }
 }
 
+// Every text the encoder accepts reads back unchanged, or a save would store another text than
+// the one shown. U+F86F is the one character the converter maps one way only (onto "№").
+TEST(Cp932, AcceptedTextsReadBackUnchanged) {
+    EXPECT_FALSE(EncodeCp932(QString(QChar(0xF86F))).has_value());
+    EXPECT_FALSE(EncodeCp932(QStringLiteral("課題") + QChar(0xF86F)).has_value());
+    const std::optional<QByteArray> numero = EncodeCp932(QStringLiteral("№"));
+    ASSERT_TRUE(numero.has_value());
+    EXPECT_EQ(DecodeCp932(*numero), QStringLiteral("№"));
+}
+
 }  // namespace
 }  // namespace quillane::core
