@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/pitch.h"
+#include "core/system_error.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/staff_layout.h"
@@ -18,7 +19,6 @@ namespace {
 
 const QString kSaveFilter = QStringLiteral("Harmony file (*.hm)|*.hm");
 const QString kOpenFilter = QStringLiteral("Harmony File(*.hm)|*.hm");
-constexpr int kBadArgumentError = 5;
 
 // Toolbar image of a note glyph ("NoteQ" for "q").
 QString NoteImage(const QString& glyph) {
@@ -141,13 +141,21 @@ bool FileCommands::FileSave(int mode) {
         m_host.SetFrameCaption(previousPath.isEmpty() ? QStringLiteral("Quillane")
                                                       : QStringLiteral("Quillane[") + previousPath +
                                                             QStringLiteral("]"));
+        // One box, in Japanese: that it failed, which file, why, and what to check.
         const bool access = written.status == document::HarmonyWriteResult::Status::AccessError;
-        const int number = access ? kFileAccessError : kBadArgumentError;
-        m_prompter.Show(written.error + QStringLiteral("Error Number=") + QString::number(number));
-        if (access) {
-            m_prompter.Show(m_messages.Text(54) + QStringLiteral("\r\n") + m_messages.Text(55) +
-                            QStringLiteral("\r\n") + m_messages.Text(56));
+        QString reason = written.error;  // a text that cannot be written: the writer's own
+        if (written.systemError != 0) {
+            reason = core::SystemErrorText(written.systemError);
+        } else if (access) {
+            reason = QStringLiteral("通常のファイルではありません");  // a FIFO or a device
         }
+        QString text = m_messages.Text(54) + QStringLiteral("\r\n") + path +
+                       QStringLiteral("\r\n原因：") + reason;
+        if (access) {
+            text += QStringLiteral("\r\n") + m_messages.Text(55) + QStringLiteral("\r\n") +
+                    m_messages.Text(56);
+        }
+        m_prompter.Show(text, IPrompter::Icon::Warning);
         return false;
     }
     // Only a folder that took the file is offered again: the next dialog must not start in
