@@ -17,8 +17,7 @@ using document::HarmonyReadResult;
 
 namespace {
 
-const QString kSaveFilter = QStringLiteral("Harmony file (*.hm)|*.hm");
-const QString kOpenFilter = QStringLiteral("Harmony File(*.hm)|*.hm");
+const QString kHarmonyFilter = QStringLiteral("和声ファイル (*.hm)|*.hm");
 
 // Toolbar image of a note glyph ("NoteQ" for "q").
 QString NoteImage(const QString& glyph) {
@@ -110,7 +109,7 @@ bool FileCommands::FileSave(int mode) {
         request.Folder = m_doc.LastSaveFolder.isEmpty()
                              ? document::AnswerFolder(m_context.DocumentsFolder)
                              : m_doc.LastSaveFolder;
-        request.Filter = kSaveFilter;
+        request.Filter = kHarmonyFilter;
         request.OverwritePrompt = true;
         const std::optional<QString> chosen = m_dialogs.SaveFileName(request);
         if (!chosen) {
@@ -435,7 +434,7 @@ void FileCommands::OpenCommand() {
     document::FileDialogRequest request;
     request.Title = QStringLiteral("Open");
     request.Folder = m_doc.LastOpenPath.isEmpty() ? m_context.AppFolder : m_doc.LastOpenPath;
-    request.Filter = kOpenFilter;
+    request.Filter = kHarmonyFilter;
     const std::optional<QString> chosen = m_dialogs.OpenFileName(request);
     if (!chosen) {
         m_doc.DialogAccepted = false;

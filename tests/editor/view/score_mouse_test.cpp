@@ -188,7 +188,8 @@ TEST_F(ScoreMouseTest, StackedHeadsGiveTheEditableNoteFirstAndAClickOnNothingDes
         Click(OnHead(earlier));
         ASSERT_EQ(colour(earlier), document::kColourSelected);
         state.Mode = mode;
-        Click(QPoint(60, 100));  // left of the first slot, outside the note area
+        // Below the bass staff, outside the note area: the canvas itself.
+        Click(QPoint(static_cast<int>(document::NoteLeftOfSlot(4)) + 12, 240));
         EXPECT_EQ(colour(earlier), document::kColourBlack) << "mode " << mode;
         state.Mode = 1;
     }
