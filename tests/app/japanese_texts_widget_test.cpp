@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 
 #include "app/shell.h"
@@ -56,13 +58,15 @@ QApplication& App() {
 // The English texts the design quotes as they are: menu items of the author tools, the
 // options tab, the buttons of the new-score, exercise, chord-member and answer windows, the
 // play lamp and the tooltips of the play button, the content pages' frames and the OK
-// button. Compared without their mnemonics ("Answer by PC(&R)..." is "Answer by PC...").
+// button. Compared without their mnemonics and ellipses ("Answer by PC(&R)..." is
+// "Answer by PC").
 const QStringList& AllowedEnglishTexts() {
     static const QStringList texts = {
-        "Answer by PC...", "Answer by PC", "Create Exercises...", "Modify Exercises...",
-        "Details of the file...", "Create", "Open", "Export BMP", "Normal", "Trim",
-        "View Create Menu", "Language", "Major", "Minor", "Add", "File", "ON AIR", "OK", "x",
-        "Play", "Pause", "Comment", "Exercises"};
+        "Answer by PC", "Create Exercises", "Modify Exercises", "Details of the file", "Create",
+        "Open", "Export BMP", "Normal", "Trim", "View Create Menu", "Language", "Major", "Minor",
+        "Add", "File", "ON AIR", "OK", "x", "Play", "Pause", "Comment", "Exercises",
+        // The chord-member window's choice: whole chord, soprano, alto, tenor, bass.
+        "W", "S", "A", "T", "B"};
     return texts;
 }
 
@@ -75,33 +79,53 @@ const QStringList& AllowedNames() {
     return names;
 }
 
+// What the user wrote or chose rather than the program's words: the open file's path and
+// name, the exercise's code and name. Set by the test.
+QStringList& DataTexts() {
+    static QStringList texts;
+    return texts;
+}
+
 QString WithoutMnemonic(QString text) {
-    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
+    // "(&F)" in captions; Qt's tooltips and icon texts made of them read "(F)".
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&?[A-Za-z0-9]\\)"));
     text.remove(mnemonic);
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(u'&');
     text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text.trimmed();
+    text = text.trimmed();
+    while (text.endsWith(u'.')) {
+        text.chop(1);
+    }
+    return text;
 }
 
 bool IsJapaneseOrAllowed(const QString& shown) {
     QString text = WithoutMnemonic(shown);
-    if (text.isEmpty() || AllowedEnglishTexts().contains(text)) {
-        return true;
-    }
-    // Chord symbols and key names are the notation's own letters.
-    static const QRegularExpression symbol(
-        QStringLiteral("^\\$?(I|II|IV|V|VI|D)(7|9)?[fst]?o?$|^[A-G](#|b)?m?$"));
     static const QRegularExpression version(QStringLiteral("^Quillane Version \\d+\\.\\d+\\.\\d+$"));
-    if (symbol.match(text).hasMatch() || version.match(text).hasMatch()) {
+    if (text.isEmpty() || AllowedEnglishTexts().contains(text) || version.match(text).hasMatch()) {
         return true;
     }
+    for (const QString& data : DataTexts()) {
+        if (!data.isEmpty()) {
+            text.remove(data);
+        }
+    }
+    // Paths of folders and files (the file dialogs' folder list, a window's caption).
+    static const QRegularExpression path(QStringLiteral("/[^\\s\\]\"]*"));
+    text.remove(path);
     for (const QString& name : AllowedNames()) {
         text.remove(name);
     }
     // File name patterns of the file dialogs' filters ("和声ファイル (*.hm)").
     static const QRegularExpression pattern(QStringLiteral("\\*\\.[A-Za-z0-9]+"));
     text.remove(pattern);
+    // The notation's own letters: chord symbols ("V7根音省略形", "$IIf") and key names
+    // ("a :", "Dm", "fis").
+    static const QRegularExpression symbol(QStringLiteral(
+        "(?<![A-Za-z])[A-Ha-h](is|es|s|#|b)?m?(?![A-Za-z0-9])|"
+        "(?<![A-Za-z$])\\$?(VI|IV|V|II|I|D)(7|9)?[fst]?o?(?![A-Za-z])"));
+    text.remove(symbol);
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     return !text.contains(latin);
 }
@@ -245,6 +269,11 @@ protected:
         const QString path = QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/a_minor_faults.hm");
         state.hooks.LoadHarmonyFile(path);
         ASSERT_EQ(state.document.CurrentFilePath, path);
+        // Longest first, so that a name holding another is taken whole.
+        DataTexts() = {QFileInfo(path).completeBaseName(), state.score.Exercise.ClassificationCode,
+                       state.score.Exercise.ExerciseName};
+        std::sort(DataTexts().begin(), DataTexts().end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
         prompter.boxes.clear();
     }
     void TearDown() override {
