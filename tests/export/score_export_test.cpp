@@ -394,6 +394,10 @@ TEST(MusicXmlExportTest, BuiltAnswerKeepsSpellingStemsRestsAndSymbols) {
     const VoiceLayout layout = LayOutVoices(f.score);
     const QByteArray bytes = WriteMusicXml(layout, &Catalogue());
     EXPECT_EQ(quillane::testing::MusicXmlSchemaFaults(bytes), "");
+    // The schema refuses what it does not allow, with the element named.
+    QByteArray broken = bytes;
+    broken.replace("<voice>1</voice>", "<voice>1</voice><bogus/>");
+    EXPECT_NE(quillane::testing::MusicXmlSchemaFaults(broken).find("bogus"), std::string::npos);
     const QString xml = QString::fromUtf8(bytes);
     // The leading tone B is written B natural in C minor, not C flat, with its sign.
     EXPECT_TRUE(xml.contains(QRegularExpression(
