@@ -102,7 +102,8 @@ QString WithoutMnemonic(QString text) {
 
 bool IsJapaneseOrAllowed(const QString& shown) {
     QString text = WithoutMnemonic(shown);
-    static const QRegularExpression version(QStringLiteral("^Quillane Version \\d+\\.\\d+\\.\\d+$"));
+    static const QRegularExpression version(
+        QStringLiteral("^Quillane Version \\d+\\.\\d+\\.\\d+$"));
     if (text.isEmpty() || AllowedEnglishTexts().contains(text) || version.match(text).hasMatch()) {
         return true;
     }
@@ -122,9 +123,9 @@ bool IsJapaneseOrAllowed(const QString& shown) {
     text.remove(pattern);
     // The notation's own letters: chord symbols ("V7根音省略形", "$IIf") and key names
     // ("a :", "Dm", "fis").
-    static const QRegularExpression symbol(QStringLiteral(
-        "(?<![A-Za-z])[A-Ha-h](is|es|s|#|b)?m?(?![A-Za-z0-9])|"
-        "(?<![A-Za-z$])\\$?(VI|IV|V|II|I|D)(7|9)?[fst]?o?(?![A-Za-z])"));
+    static const QRegularExpression symbol(
+        QStringLiteral("(?<![A-Za-z])[A-Ha-h](is|es|s|#|b)?m?(?![A-Za-z0-9])|"
+                       "(?<![A-Za-z$])\\$?(VI|IV|V|II|I|D)(7|9)?[fst]?o?(?![A-Za-z])"));
     text.remove(symbol);
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     return !text.contains(latin);
@@ -132,8 +133,8 @@ bool IsJapaneseOrAllowed(const QString& shown) {
 
 // The texts of one widget the user can read, each with where it stands.
 void CollectWidget(QWidget* w, QStringList& faults) {
-    const QString where = QString::fromLatin1(w->metaObject()->className()) + u' ' +
-                          w->objectName();
+    const QString where =
+        QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
     const auto check = [&](const QString& what, const QString& text) {
         if (!IsJapaneseOrAllowed(text)) {
             faults << where + u' ' + what + QStringLiteral(": \"") + text + u'"';
@@ -316,8 +317,8 @@ TEST_F(JapaneseTexts, EveryWindowSpeaksJapaneseButForTheQuotedEnglishTexts) {
 
     // The modal windows the commands open: the file dialogs and the program's own boxes.
     for (const char* command :
-         {"mnuFileOpen", "mnuFileSaveAs", "mnuFileExportMusicXml", "mnuFileExportMidi", "mnuFilePdf",
-          "mnuViewOptions", "mnuHelpAbout"}) {
+         {"mnuFileOpen", "mnuFileSaveAs", "mnuFileExportMusicXml", "mnuFileExportMidi",
+          "mnuFilePdf", "mnuViewOptions", "mnuHelpAbout"}) {
         const QStringList faults = FaultsOfModal([&] { Trigger(command); });
         EXPECT_TRUE(faults.isEmpty()) << command << ":\n" << faults.join(u'\n').toStdString();
     }

@@ -211,7 +211,8 @@ TEST(InstalledCopyright, NamesEveryLicenceWithItsText) {
     QFile font(kPrefix + QStringLiteral("/share/quillane/Bravura-LICENSE.txt"));
     ASSERT_TRUE(font.open(QIODevice::ReadOnly));
     const QString fontLicence = QString::fromUtf8(font.readAll());
-    const qsizetype title = fontLicence.indexOf(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1"));
+    const qsizetype title =
+        fontLicence.indexOf(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1"));
     ASSERT_GT(title, 0);
     const auto words = [](const QString& t) {
         return t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -227,8 +228,8 @@ TEST(InstalledCopyright, NamesEveryLicenceWithItsText) {
     ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(metainfo.readAll());
     EXPECT_TRUE(xml.contains(QStringLiteral("<metadata_license>CC0-1.0</metadata_license>")));
-    EXPECT_TRUE(
-        xml.contains(QStringLiteral("<project_license>GPL-3.0-or-later AND OFL-1.1</project_license>")));
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<project_license>GPL-3.0-or-later AND OFL-1.1</project_license>")));
 }
 
 }  // namespace

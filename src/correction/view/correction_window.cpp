@@ -1,10 +1,10 @@
 #include "correction/view/correction_window.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 namespace quillane::correction::view {
 
@@ -95,8 +95,8 @@ void CorrectionWindow::ShowDisplay(const ResultDisplay& d) {
     // The where line is broken by hand, after "：" or "、", since the label's own wrapping
     // would cut a voice's name in two; the label and the panel grow by the extra lines.
     const QFontMetrics metrics(m_where->font());
-    const QStringList lines =
-        WhereLines(d.where, Px(2655), [&](const QString& t) { return metrics.horizontalAdvance(t); });
+    const QStringList lines = WhereLines(
+        d.where, Px(2655), [&](const QString& t) { return metrics.horizontalAdvance(t); });
     const int whereHeight =
         std::max<int>(Px(kWhereHeight), static_cast<int>(lines.size()) * metrics.lineSpacing() + 2);
     m_where->setText(lines.join(u'\n'));

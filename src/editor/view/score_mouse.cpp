@@ -98,8 +98,8 @@ void ScoreMouse::Pressed(const CanvasMouse& event) {
         } else {
             m_editor.PressOnCanvas(in);
         }
-        const int shown = m_editor.State().DragInProgress ? m_editor.State().MovingNote
-                                                          : m_pressedNote;
+        const int shown =
+            m_editor.State().DragInProgress ? m_editor.State().MovingNote : m_pressedNote;
         if (const document::Element* n = m_editor.GetScore().Notes.Find(shown);
             n != nullptr && n->ForeColor == document::kColourSelected) {
             m_view.BringToFront(ElementKind::Note, shown);

@@ -62,9 +62,9 @@ QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& caption, bool chord)
 // Keystrokes after a digit key has opened the dialog, typed as a student types them.
 struct TypedKeys {
     const char* name;
-    const char* digit;                  // the key that opened the dialog
+    const char* digit;                              // the key that opened the dialog
     std::vector<std::variant<char, Qt::Key>> keys;  // typed into the dialog afterwards
-    const char* result;                 // packed answer; empty: nothing was entered
+    const char* result;                             // packed answer; empty: nothing was entered
 };
 
 void PrintTo(const TypedKeys& keys, std::ostream* os) {
@@ -95,19 +95,22 @@ TEST_P(ChordDialogTyping, EntersTheTypedSymbol) {
 
 INSTANTIATE_TEST_SUITE_P(
     DigitKeyThenKeys, ChordDialogTyping,
-    ::testing::Values(
-        TypedKeys{"One", "1", {Qt::Key_Return}, "1A00011001"},
-        TypedKeys{"OneF", "1", {'f', Qt::Key_Return}, "1A00061006"},
-        TypedKeys{"OneS", "1", {'s', Qt::Key_Enter}, "1A00101010"},
-        TypedKeys{"FiveSeven", "5", {'7', Qt::Key_Return}, "1A00131013"},
-        TypedKeys{"FiveSevenF", "5", {'7', 'f', Qt::Key_Return}, "1A00141014"},
-        TypedKeys{"TwoSeven", "2", {'7', Qt::Key_Return}, "1A00231023"},
-        TypedKeys{"SixAlone", "6", {Qt::Key_Return}, "1A00051005"},
-        TypedKeys{"BackspaceBetween", "5", {'7', Qt::Key_Backspace, 'f', Qt::Key_Return},
-                  "1A00091009"},
-        TypedKeys{"BackspaceToAnotherDegree", "4", {Qt::Key_Backspace, Qt::Key_Backspace, '5', '7', Qt::Key_Return},
-                  "1A00131013"},
-        TypedKeys{"Escape", "5", {'7', Qt::Key_Escape}, ""}),
+    ::testing::Values(TypedKeys{"One", "1", {Qt::Key_Return}, "1A00011001"},
+                      TypedKeys{"OneF", "1", {'f', Qt::Key_Return}, "1A00061006"},
+                      TypedKeys{"OneS", "1", {'s', Qt::Key_Enter}, "1A00101010"},
+                      TypedKeys{"FiveSeven", "5", {'7', Qt::Key_Return}, "1A00131013"},
+                      TypedKeys{"FiveSevenF", "5", {'7', 'f', Qt::Key_Return}, "1A00141014"},
+                      TypedKeys{"TwoSeven", "2", {'7', Qt::Key_Return}, "1A00231023"},
+                      TypedKeys{"SixAlone", "6", {Qt::Key_Return}, "1A00051005"},
+                      TypedKeys{"BackspaceBetween",
+                                "5",
+                                {'7', Qt::Key_Backspace, 'f', Qt::Key_Return},
+                                "1A00091009"},
+                      TypedKeys{"BackspaceToAnotherDegree",
+                                "4",
+                                {Qt::Key_Backspace, Qt::Key_Backspace, '5', '7', Qt::Key_Return},
+                                "1A00131013"},
+                      TypedKeys{"Escape", "5", {'7', Qt::Key_Escape}, ""}),
     [](const ::testing::TestParamInfo<TypedKeys>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, ChordDialogRefusesUnknownSymbolsAndStaysOpen) {
