@@ -45,11 +45,11 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Menu("mnuFileRobot", "mnuFile", QStringLiteral("Answer by PC(&R)...")),
         Item("mnuFileRobotCreate", "mnuFileRobot", QStringLiteral("Create(&C)")),
         Item("mnuFileRobotOpen", "mnuFileRobot", QStringLiteral("Open(&O)")),
-        Item("mnuFileRobotExample", "mnuFileRobot", QStringLiteral("Example answer")),
+        Item("mnuFileRobotExample", "mnuFileRobot", QStringLiteral("解答例")),
         Menu("mnuFileBmp", "mnuFile", QStringLiteral("Export BMP(&B)")),
         Item("mnuFileBmpNormal", "mnuFileBmp", QStringLiteral("Normal(&N)"), "Ctrl+B"),
         Item("mnuFileBmpTrim", "mnuFileBmp", QStringLiteral("Trim(&T)"), "Ctrl+T"),
-        Item("mnuFilePdf", "mnuFile", QStringLiteral("Export PDF(&D)...")),
+        Item("mnuFilePdf", "mnuFile", QStringLiteral("PDFに書き出す(&D)...")),
         Bar("mnuFileBar4", "mnuFile"),
         Menu("mnuFilePrint", "mnuFile", QStringLiteral("印刷(&P)")),
         Item("mnuFilePrintMain", "mnuFilePrint", QStringLiteral("ﾒｲﾝｳｨﾝﾄﾞｳ(&M)")),
@@ -208,7 +208,7 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
           "mnuFileBmp", "mnuFileBar3", "mnuFileBar4", "mnuFileView", "mnuFileBar0"}) {
         commands.SetVisible(QString::fromLatin1(name), false);
     }
-    // Export PDF follows Export BMP: hidden for students, enabled once a score is open.
+    // "PDFに書き出す" follows Export BMP: hidden for students, enabled once a score is open.
     commands.SetEnabled(QStringLiteral("mnuFilePdf"), false);
     commands.SetVisible(QStringLiteral("mnuFilePdf"), false);
 }

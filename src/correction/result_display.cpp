@@ -70,6 +70,32 @@ QString WhereText(const Verdict& verdict, const document::Score& score, const Ch
     return text;
 }
 
+QStringList WhereLines(const QString& where, int width,
+                       const std::function<int(const QString&)>& advance) {
+    // The parts that must stay whole: each ends after a "：" or a "、".
+    QStringList parts;
+    QString part;
+    for (const QChar c : where) {
+        part += c;
+        if (c == u'：' || c == u'、') {
+            parts << part;
+            part.clear();
+        }
+    }
+    if (!part.isEmpty()) {
+        parts << part;
+    }
+    QStringList lines;
+    for (const QString& p : parts) {
+        if (!lines.isEmpty() && advance(lines.last() + p) <= width) {
+            lines.last() += p;
+        } else {
+            lines << p;
+        }
+    }
+    return lines;
+}
+
 ResultDisplay ShowResultsDisplay(const Verdict& verdict, const core::MessageTable& messages,
                                  bool midiIsOpen, const document::Score& score,
                                  const ChordTables& tables) {

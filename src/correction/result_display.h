@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 #include "core/message_table.h"
 #include "correction/chord_tables.h"
@@ -58,6 +59,12 @@ ResultDisplay ShowResultsDisplay(const Verdict& verdict, const core::MessageTabl
 // Empty when no red element belongs to an extracted chord.
 QString WhereText(const Verdict& verdict, const document::Score& score, const ChordTables& tables,
                   int* slot = nullptr);
+
+// The where line broken into lines no wider than `width` as `advance` measures them. Lines
+// break only after "：" and "、", never inside a word; a part wider than the width stands on a
+// line of its own. Joined, the lines give the text back.
+QStringList WhereLines(const QString& where, int width,
+                       const std::function<int(const QString&)>& advance);
 
 // The voice names by voice number (1 bass .. 4 soprano).
 QString VoiceName(int voice);

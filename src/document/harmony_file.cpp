@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -435,6 +436,7 @@ HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
         result.status = HarmonyWriteResult::Status::AccessError;
+        result.systemError = target.isDir() ? EISDIR : 0;
         result.error = (target.isDir() ? QStringLiteral("保存先はフォルダーです: ")
                                        : QStringLiteral("保存先は通常のファイルではありません: ")) +
                        path;
@@ -443,8 +445,16 @@ HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file
     QSaveFile out(path);
     // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
     // must cancel the save, and commit() alone would rename the short file over the target.
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() ||
-        !out.commit()) {
+    // Each step keeps the errno of its failing call, which is the reason the user is told.
+    const auto failed = [&](bool ok) {
+        if (!ok) {
+            result.systemError = errno;
+        }
+        return !ok;
+    };
+    errno = 0;
+    if (failed(out.open(QIODevice::WriteOnly)) || failed(out.write(bytes) == bytes.size()) ||
+        failed(out.flush()) || failed(out.commit())) {
         result.status = HarmonyWriteResult::Status::AccessError;
         result.error = out.errorString();
         out.cancelWriting();

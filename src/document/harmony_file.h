@@ -45,6 +45,9 @@ struct HarmonyWriteResult {
     };
     Status status = Status::Ok;
     QString error;
+    // The errno of the system call that failed (AccessError), 0 when the refusal is the
+    // writer's own (the target is a FIFO or a device, say).
+    int systemError = 0;
     bool Ok() const { return status == Status::Ok; }
 };
 

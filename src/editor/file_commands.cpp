@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/pitch.h"
+#include "core/system_error.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/staff_layout.h"
@@ -16,9 +17,7 @@ using document::HarmonyReadResult;
 
 namespace {
 
-const QString kSaveFilter = QStringLiteral("Harmony file (*.hm)|*.hm");
-const QString kOpenFilter = QStringLiteral("Harmony File(*.hm)|*.hm");
-constexpr int kBadArgumentError = 5;
+const QString kHarmonyFilter = QStringLiteral("和声ファイル (*.hm)|*.hm");
 
 // Toolbar image of a note glyph ("NoteQ" for "q").
 QString NoteImage(const QString& glyph) {
@@ -110,7 +109,7 @@ bool FileCommands::FileSave(int mode) {
         request.Folder = m_doc.LastSaveFolder.isEmpty()
                              ? document::AnswerFolder(m_context.DocumentsFolder)
                              : m_doc.LastSaveFolder;
-        request.Filter = kSaveFilter;
+        request.Filter = kHarmonyFilter;
         request.OverwritePrompt = true;
         const std::optional<QString> chosen = m_dialogs.SaveFileName(request);
         if (!chosen) {
@@ -141,13 +140,21 @@ bool FileCommands::FileSave(int mode) {
         m_host.SetFrameCaption(previousPath.isEmpty() ? QStringLiteral("Quillane")
                                                       : QStringLiteral("Quillane[") + previousPath +
                                                             QStringLiteral("]"));
+        // One box, in Japanese: that it failed, which file, why, and what to check.
         const bool access = written.status == document::HarmonyWriteResult::Status::AccessError;
-        const int number = access ? kFileAccessError : kBadArgumentError;
-        m_prompter.Show(written.error + QStringLiteral("Error Number=") + QString::number(number));
-        if (access) {
-            m_prompter.Show(m_messages.Text(54) + QStringLiteral("\r\n") + m_messages.Text(55) +
-                            QStringLiteral("\r\n") + m_messages.Text(56));
+        QString reason = written.error;  // a text that cannot be written: the writer's own
+        if (written.systemError != 0) {
+            reason = core::SystemErrorText(written.systemError);
+        } else if (access) {
+            reason = QStringLiteral("通常のファイルではありません");  // a FIFO or a device
         }
+        QString text = m_messages.Text(54) + QStringLiteral("\r\n") + path +
+                       QStringLiteral("\r\n原因：") + reason;
+        if (access) {
+            text += QStringLiteral("\r\n") + m_messages.Text(55) + QStringLiteral("\r\n") +
+                    m_messages.Text(56);
+        }
+        m_prompter.Show(text, IPrompter::Icon::Warning);
         return false;
     }
     // Only a folder that took the file is offered again: the next dialog must not start in
@@ -427,7 +434,7 @@ void FileCommands::OpenCommand() {
     document::FileDialogRequest request;
     request.Title = QStringLiteral("Open");
     request.Folder = m_doc.LastOpenPath.isEmpty() ? m_context.AppFolder : m_doc.LastOpenPath;
-    request.Filter = kOpenFilter;
+    request.Filter = kHarmonyFilter;
     const std::optional<QString> chosen = m_dialogs.OpenFileName(request);
     if (!chosen) {
         m_doc.DialogAccepted = false;

@@ -127,8 +127,6 @@ private:
     FileCommandsContext m_context;
 };
 
-// Error number of a file access failure in the save report.
-constexpr int kFileAccessError = 75;
 // Error number reported for a damaged harmony file.
 constexpr int kBadFileFormatError = 321;
 

@@ -22,6 +22,8 @@ namespace {
 // Deep enough for every chain of partner moves a slot can hold; a guard against loops.
 constexpr int kMaxSettleDepth = 8;
 constexpr float kShift = 50.0F / 6.0F;
+// Two presses this close (canvas pixels) count as presses at the same place.
+constexpr float kSamePlace = 3.0F;
 
 bool IsGiven(const Element& e) {
     return e.Tag.startsWith(QLatin1Char('L'));
@@ -657,14 +659,47 @@ void NoteEditor::PressOnCanvas(const MouseInput& in) {
         ClearSelection(false);
         return;
     }
-    if (!InNoteArea(in.x, in.y) || in.shift) {
-        return;
+    if (in.shift) {
+        return;  // Shift keeps the selection as it is
     }
     const int slot = document::TimeSlotOfX(in.x);
-    if (BeginNewNote(slot, document::kMainCanvas) != 0) {
+    if (InNoteArea(in.x, in.y) && BeginNewNote(slot, document::kMainCanvas) != 0) {
         m_state.DragInProgress = true;
         m_state.SelectedSlot = slot;
+        return;
     }
+    ClearSelection(false);
+    NotifyChanged();
+}
+
+int NoteEditor::PickNoteAt(float x, float y) {
+    std::vector<int> editable;
+    std::vector<int> given;
+    const std::vector<int> indices = m_score.Notes.Indices();
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+        const Element* n = Note(*it);
+        if (n->Canvas() != document::kMainCanvas || !n->IsVisible() || IsChordMember(*n) ||
+            !HitNoteHead(*n, x, y)) {
+            continue;
+        }
+        (IsGiven(*n) ? given : editable).push_back(*it);
+    }
+    std::vector<int> stack = editable;
+    stack.insert(stack.end(), given.begin(), given.end());
+    if (stack.empty()) {
+        m_lastPick.reset();
+        return 0;
+    }
+    size_t next = 0;
+    if (m_lastPick && std::abs(m_lastPick->x - x) <= kSamePlace &&
+        std::abs(m_lastPick->y - y) <= kSamePlace) {
+        const auto last = std::find(stack.begin(), stack.end(), m_lastPick->note);
+        if (last != stack.end()) {
+            next = (static_cast<size_t>(last - stack.begin()) + 1) % stack.size();
+        }
+    }
+    m_lastPick = Pick{stack[next], x, y};
+    return stack[next];
 }
 
 void NoteEditor::PressOnNote(int note, const MouseInput& in) {
@@ -676,11 +711,22 @@ void NoteEditor::PressOnNote(int note, const MouseInput& in) {
     }
     Element* n = Note(note);
     if (!n || n->Canvas() != document::kMainCanvas || IsChordMember(*n) || !in.leftButton ||
-        (m_state.Mode != 1 && m_state.Mode != 2) || !InNoteArea(in.x, in.y)) {
+        (m_state.Mode != 1 && m_state.Mode != 2)) {
+        return;
+    }
+    const auto selectNothing = [&] {
+        if (!in.shift) {
+            ClearSelection(false);
+            NotifyChanged();
+        }
+    };
+    if (!InNoteArea(in.x, in.y)) {
+        selectNothing();
         return;
     }
     if (HitNoteHead(*n, in.x, in.y)) {
         if (IsGiven(*n)) {
+            selectNothing();
             return;
         }
         if (!(in.shift && m_state.Mode == 1)) {
@@ -688,6 +734,7 @@ void NoteEditor::PressOnNote(int note, const MouseInput& in) {
         }
         n = Note(note);
         n->ForeColor = kColourSelected;
+        ShowNoteStatus(note);
         if ((in.shift && !in.ctrl) || m_state.Mode == 1) {
             // The score counts as changed once the drop moves the note (EndMove).
             BeginMove(note, document::kMainCanvas);
@@ -702,8 +749,10 @@ void NoteEditor::PressOnNote(int note, const MouseInput& in) {
         if (BeginNewNote(slot, document::kMainCanvas) != 0) {
             m_state.DragInProgress = true;
             m_state.SelectedSlot = slot;
+            return;
         }
     }
+    selectNothing();
 }
 
 NotePointer NoteEditor::MoveOnCanvas(const MouseInput& in) {

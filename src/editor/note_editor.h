@@ -116,6 +116,13 @@ public:
 
     // --- Mouse (canvas pixels; the mouse layer forwards raw events) ----------------------
 
+    // The note a press at (x, y) on the main canvas takes when note heads lie stacked
+    // there: the notes the student may edit before the given ones, the one created last
+    // first. A further press at the same place takes the next one of the same stack, round
+    // and round. 0 when no head of a main-canvas note is under the pointer.
+    int PickNoteAt(float x, float y);
+    // A press that selects no note leaves no earlier note selected either, so that the keys
+    // that follow never move a note the student did not just take.
     void PressOnCanvas(const MouseInput& in);
     void PressOnNote(int note, const MouseInput& in);
     // Moves the dragged note with the pointer; returns the pointer shape to show.
@@ -140,6 +147,12 @@ public:
     }
 
 private:
+    struct Pick {
+        int note = 0;
+        float x = 0;
+        float y = 0;
+    };
+    std::optional<Pick> m_lastPick;
     document::Element* Note(int index) { return m_score.Notes.Find(index); }
     const document::Element* Note(int index) const { return m_score.Notes.Find(index); }
     // The score and the lift state as they were when a move began.

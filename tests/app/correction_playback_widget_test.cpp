@@ -118,7 +118,8 @@ TEST_F(RunningProgram, CorrectOnAWrongAnswerShowsTheVerdictBesideTheScoreAndPain
     EXPECT_EQ(panel->lblCorMSG1()->text(), state.messages.Text(25));
     ASSERT_EQ(panel->lstCorrection()->count(), 1);
     EXPECT_EQ(panel->lstCorrection()->item(0)->text(), state.messages.Text(35));
-    EXPECT_EQ(panel->lblCorWhere()->text(), QStringLiteral("第1小節 第1拍：ソプラノとバス"));
+    EXPECT_EQ(panel->lblCorWhere()->text().remove(u'\n'),
+              QStringLiteral("第1小節 第1拍：ソプラノとバス"));
     EXPECT_EQ(RedNotes().size(), 4u);
     EXPECT_EQ(prompter.beeps, 1);
 

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "musicxml_schema.h"
+
 namespace {
 
 const QString kFixtures = QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/");
@@ -30,6 +32,7 @@ TEST(CliExport, WritesTheFormatOfTheExtension) {
     const QString mid = dir.filePath(QStringLiteral("answer.mid"));
     EXPECT_EQ(RunExport({answer, QStringLiteral("-o"), xml}), 0);
     EXPECT_TRUE(Head(xml, 400).contains("<score-partwise version=\"4.0\">"));
+    EXPECT_EQ(quillane::testing::MusicXmlSchemaFaultsOfFile(xml), "");
     EXPECT_EQ(RunExport({answer, QStringLiteral("-o"), mid}), 0);
     EXPECT_EQ(Head(mid, 14), QByteArray("MThd\0\0\0\6\0\1\0\5\1\xE0", 14));
 }

@@ -68,6 +68,32 @@ TEST_F(WhereTest, NamesMeasureBeatAndTheOneOrTwoVoicesOfTheEarliestFault) {
     }
 }
 
+TEST(WhereLines, BreakOnlyAfterColonOrCommaAndOnlyWhenTheLineIsFull) {
+    // One unit per character, so the widths are counted in characters.
+    const auto chars = [](const QString& t) { return static_cast<int>(t.size()); };
+    struct Case {
+        const char* where;
+        int width;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"第3小節 第2拍：ソプラノとテノール", 18, {"第3小節 第2拍：ソプラノとテノール"}},
+        {"第3小節 第2拍：ソプラノとテノール", 17, {"第3小節 第2拍：", "ソプラノとテノール"}},
+        // A part wider than the line is never cut.
+        {"第999小節 第4拍：ソプラノとテノール", 5, {"第999小節 第4拍：", "ソプラノとテノール"}},
+        {"第1小節 第1拍", 3, {"第1小節 第1拍"}},
+        {"あ、いう、えお：か", 5, {"あ、いう、", "えお：か"}},
+        {"あ、いう、えお：か", 3, {"あ、", "いう、", "えお：", "か"}},
+        {"", 10, {}},
+    };
+    for (const Case& c : cases) {
+        const QString where = QString::fromUtf8(c.where);
+        const QStringList lines = WhereLines(where, c.width, chars);
+        EXPECT_EQ(lines, c.lines) << c.where << " in " << c.width;
+        EXPECT_EQ(lines.join(QString()), where);
+    }
+}
+
 TEST_F(WhereTest, DisplayOfFaultWarningsAndSuccess) {
     const core::MessageTable messages = Messages();
     Verdict warnings;

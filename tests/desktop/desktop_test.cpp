@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QList>
+#include <QMap>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
@@ -151,6 +153,83 @@ TEST(InstalledIcons, EverySizeIsAFilledPictureOfThatSize) {
             EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << path.toStdString();
         }
     }
+}
+
+// The installed copyright file in Debian's machine-readable format: the program under
+// GPL-3.0-or-later, the bundled music font under OFL-1.1 with the licence text the font
+// came with, and the metainfo naming the same licences.
+TEST(InstalledCopyright, NamesEveryLicenceWithItsText) {
+    QFile file(kPrefix + QStringLiteral("/share/doc/quillane/copyright"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // Paragraphs are separated by blank lines; fields are "Name: value" with continuation
+    // lines indented by a space, " ." standing for an empty line.
+    QList<QMap<QString, QString>> paragraphs;
+    for (const QString& block : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        QMap<QString, QString> fields;
+        QString last;
+        for (const QString& line : block.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u' ')) {
+                ASSERT_FALSE(last.isEmpty()) << line.toStdString();
+                fields[last] += u'\n' + (line == QStringLiteral(" .") ? QString() : line.mid(1));
+            } else {
+                const qsizetype colon = line.indexOf(u':');
+                ASSERT_GT(colon, 0) << line.toStdString();
+                last = line.left(colon);
+                fields[last] = line.mid(colon + 1).trimmed();
+            }
+        }
+        paragraphs << fields;
+    }
+    ASSERT_GE(paragraphs.size(), 5);
+    EXPECT_EQ(paragraphs[0].value(QStringLiteral("Format")),
+              QStringLiteral("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    EXPECT_EQ(paragraphs[0].value(QStringLiteral("Upstream-Name")), QStringLiteral("Quillane"));
+
+    QMap<QString, QString> licenceOfFiles;  // Files pattern -> licence
+    QMap<QString, QString> licenceTexts;    // stand-alone licence paragraphs
+    for (const auto& p : paragraphs.mid(1)) {
+        const QString licence = p.value(QStringLiteral("License"));
+        const QString name = licence.section(u'\n', 0, 0);
+        if (p.contains(QStringLiteral("Files"))) {
+            EXPECT_FALSE(p.value(QStringLiteral("Copyright")).isEmpty());
+            licenceOfFiles[p.value(QStringLiteral("Files"))] = name;
+        } else {
+            licenceTexts[name] = licence.section(u'\n', 1);
+        }
+    }
+    EXPECT_EQ(licenceOfFiles.value(QStringLiteral("*")), QStringLiteral("GPL-3.0-or-later"));
+    EXPECT_EQ(licenceOfFiles.value(QStringLiteral(".cache/bravura/bravura.otf")),
+              QStringLiteral("OFL-1.1"));
+    for (const QString& name : licenceOfFiles) {
+        EXPECT_FALSE(licenceTexts.value(name).isEmpty()) << name.toStdString();
+    }
+    EXPECT_TRUE(licenceTexts.value(QStringLiteral("GPL-3.0-or-later"))
+                    .contains(QStringLiteral("/usr/share/common-licenses/GPL-3")));
+
+    // The font's licence as the font came with it, from its title to its end.
+    QFile font(kPrefix + QStringLiteral("/share/quillane/Bravura-LICENSE.txt"));
+    ASSERT_TRUE(font.open(QIODevice::ReadOnly));
+    const QString fontLicence = QString::fromUtf8(font.readAll());
+    const qsizetype title =
+        fontLicence.indexOf(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1"));
+    ASSERT_GT(title, 0);
+    const auto words = [](const QString& t) {
+        return t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    };
+    const QStringList ofl = words(licenceTexts.value(QStringLiteral("OFL-1.1")));
+    ASSERT_FALSE(ofl.isEmpty());
+    const QStringList expected = words(fontLicence.mid(title));
+    // The copyright's text starts at the rule above the title.
+    EXPECT_EQ(ofl.mid(ofl.indexOf(QStringLiteral("SIL"))), expected);
+
+    QFile metainfo(kPrefix + QStringLiteral("/share/metainfo/") + kAppId +
+                   QStringLiteral(".metainfo.xml"));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(metainfo.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<metadata_license>CC0-1.0</metadata_license>")));
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<project_license>GPL-3.0-or-later AND OFL-1.1</project_license>")));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <deque>
 
 #include "chord_test_fakes.h"
+#include "core/system_error.h"
 #include "document/coordinates.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
@@ -336,11 +338,13 @@ TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsTheOldFile) {
     doc.DirtyFlag = true;
     dialogs.answers = {Path("no-such-folder/x.hm")};
     EXPECT_FALSE(files.SaveAsCommand());
-    ASSERT_EQ(prompter.boxes.size(), 2U);
-    EXPECT_TRUE(prompter.boxes[0].text.endsWith(QStringLiteral("Error Number=75")));
-    EXPECT_EQ(prompter.boxes[1].text, messages.Text(54) + QStringLiteral("\r\n") +
-                                          messages.Text(55) + QStringLiteral("\r\n") +
-                                          messages.Text(56));
+    ASSERT_EQ(prompter.boxes.size(), 1U);
+    EXPECT_EQ(prompter.boxes[0].text,
+              messages.Text(54) + QStringLiteral("\r\n") + Path("no-such-folder/x.hm") +
+                  QStringLiteral("\r\n原因：") + core::SystemErrorText(ENOENT) +
+                  QStringLiteral("\r\n") + messages.Text(55) + QStringLiteral("\r\n") +
+                  messages.Text(56));
+    EXPECT_EQ(prompter.boxes[0].icon, IPrompter::Icon::Warning);
     EXPECT_TRUE(doc.DirtyFlag);
     EXPECT_EQ(doc.CurrentFilePath, Path("keep.hm"));
     EXPECT_EQ(score.Exercise.SaveCount, 1);

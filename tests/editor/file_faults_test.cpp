@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 
 #include "../fault_injection.h"
 #include "chord_test_fakes.h"
+#include "core/system_error.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/file_commands.h"
@@ -109,6 +112,7 @@ enum class SaveFault { DiskFull, UnwritableFolder, TargetIsFolder, TargetIsFifo 
 struct SaveCase {
     const char* name;
     SaveFault fault;
+    int errorNumber;  // the system's reason the message gives; 0: not a regular file
 };
 void PrintTo(const SaveCase& c, std::ostream* os) {
     *os << c.name;
@@ -119,6 +123,7 @@ class SaveFaults : public FileFaultsTest, public ::testing::WithParamInterface<S
 TEST_P(SaveFaults, ReportKeepThePreviousFileAndLeaveNoPartialFile) {
     SaveAnAnswer();
     bool saved = true;
+    QString saveTarget;  // empty: the file of the score, keep.hm
     switch (GetParam().fault) {
         case SaveFault::DiskFull: {
             // Room for a few bytes only: the save to the same file runs out of space.
@@ -145,26 +150,32 @@ TEST_P(SaveFaults, ReportKeepThePreviousFileAndLeaveNoPartialFile) {
         case SaveFault::TargetIsFolder:
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.hm")));
             entries = FolderEntries(dir.path());
-            dialogs.answer = Path("folder.hm");
+            dialogs.answer = saveTarget = Path("folder.hm");
             saved = files.SaveAsCommand();
             EXPECT_TRUE(QFileInfo(Path("folder.hm")).isDir());
             break;
         case SaveFault::TargetIsFifo:
             ASSERT_TRUE(quillane::testing::MakeFifo(Path("pipe.hm")));
             entries = FolderEntries(dir.path());
-            dialogs.answer = Path("pipe.hm");
+            dialogs.answer = saveTarget = Path("pipe.hm");
             saved = files.SaveAsCommand();
             EXPECT_FALSE(QFileInfo(Path("pipe.hm")).isFile());
             break;
     }
     EXPECT_FALSE(saved);
-    ASSERT_EQ(prompter.boxes.size(), 2U);
-    EXPECT_TRUE(prompter.boxes[0].text.endsWith(QStringLiteral("Error Number=75")))
-        << prompter.boxes[0].text.toStdString();
-    EXPECT_GT(prompter.boxes[0].text.size(), QStringLiteral("Error Number=75").size());
-    EXPECT_EQ(prompter.boxes[1].text, messages.Text(54) + QStringLiteral("\r\n") +
-                                          messages.Text(55) + QStringLiteral("\r\n") +
-                                          messages.Text(56));
+    // One box, in Japanese, naming the file and the reason.
+    ASSERT_EQ(prompter.boxes.size(), 1U);
+    const QString text = prompter.boxes[0].text;
+    const QString target = saveTarget.isEmpty() ? Path("keep.hm") : saveTarget;
+    EXPECT_TRUE(text.startsWith(messages.Text(54) + QStringLiteral("\r\n") + target + "\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(GetParam().errorNumber != 0
+                                  ? core::SystemErrorText(GetParam().errorNumber)
+                                  : QStringLiteral("通常のファイルではありません")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(messages.Text(55) + QStringLiteral("\r\n") + messages.Text(56)));
+    EXPECT_FALSE(QString(text).remove(target).contains(QRegularExpression("[A-Za-z]")))
+        << text.toStdString();
     EXPECT_EQ(FileBytes(Path("keep.hm")), kept);
     EXPECT_EQ(FolderEntries(dir.path()), entries);
     // The score stays changed, bound to the file it was saved to, with its save count.
@@ -173,13 +184,14 @@ TEST_P(SaveFaults, ReportKeepThePreviousFileAndLeaveNoPartialFile) {
     EXPECT_EQ(Shown(), shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saving, SaveFaults,
-                         ::testing::Values(SaveCase{"DiskFull", SaveFault::DiskFull},
-                                           SaveCase{"UnwritableFolder",
-                                                    SaveFault::UnwritableFolder},
-                                           SaveCase{"TargetIsFolder", SaveFault::TargetIsFolder},
-                                           SaveCase{"TargetIsFifo", SaveFault::TargetIsFifo}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Room for a few bytes is a file size limit, which the system reports as a file too large.
+INSTANTIATE_TEST_SUITE_P(
+    Saving, SaveFaults,
+    ::testing::Values(SaveCase{"DiskFull", SaveFault::DiskFull, EFBIG},
+                      SaveCase{"UnwritableFolder", SaveFault::UnwritableFolder, EACCES},
+                      SaveCase{"TargetIsFolder", SaveFault::TargetIsFolder, EISDIR},
+                      SaveCase{"TargetIsFifo", SaveFault::TargetIsFifo, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 enum class OpenFault { Vanished, Folder, Fifo, Huge, Unreadable };
 

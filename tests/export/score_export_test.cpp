@@ -26,6 +26,7 @@
 #include "editor/accidentals.h"
 #include "editor/file_commands.h"
 #include "editor/note_editor.h"
+#include "musicxml_schema.h"
 
 namespace quillane::exporter {
 namespace {
@@ -192,24 +193,6 @@ std::string CaseName(const ::testing::TestParamInfo<FixtureCase>& info) {
 
 // --- MusicXML read back structurally ----------------------------------------------------
 
-// The order the MusicXML 4.0 schema gives the children of the elements written here.
-const std::map<QString, QStringList>& ChildOrder() {
-    static const std::map<QString, QStringList> order = {
-        {QStringLiteral("note"),
-         {"chord", "pitch", "rest", "duration", "voice", "type", "dot", "accidental", "stem",
-          "staff"}},
-        {QStringLiteral("pitch"), {"step", "alter", "octave"}},
-        {QStringLiteral("attributes"),
-         {"divisions", "key", "time", "staves", "part-symbol", "clef"}},
-        {QStringLiteral("harmony"), {"numeral", "kind", "inversion", "degree", "offset", "staff"}},
-        {QStringLiteral("numeral"), {"numeral-root", "numeral-alter", "numeral-key"}},
-        {QStringLiteral("numeral-key"), {"numeral-fifths", "numeral-mode"}},
-        {QStringLiteral("degree"), {"degree-value", "degree-alter", "degree-type"}},
-        {QStringLiteral("score-partwise"), {"work", "identification", "part-list", "part"}},
-    };
-    return order;
-}
-
 struct ReadXml {
     QString version;
     QString title;
@@ -229,12 +212,12 @@ int MidiOf(const QString& step, int alter, int octave) {
     return 12 * (octave + 1) + natural.at(step) + alter;
 }
 
-// Reads a MusicXML file as a plain XML reader would: checks the order of children against
-// the schema's sequences and that every voice fills every measure, and collects the notes.
+// Reads a MusicXML file as a plain XML reader would: checks that every voice fills every
+// measure and collects the notes. (The schema's own rules are xmllint's.)
 ReadXml ReadMusicXml(const QByteArray& bytes, int measureLength) {
     ReadXml out;
     QXmlStreamReader xml(bytes);
-    std::vector<std::pair<QString, int>> stack;  // element, index of its last child's kind
+    QStringList stack;  // the open elements
     int measureStart = 0;
     int position = 0;
     int lastStart = 0;
@@ -259,18 +242,7 @@ ReadXml ReadMusicXml(const QByteArray& bytes, int measureLength) {
         xml.readNext();
         if (xml.isStartElement()) {
             const QString name = xml.name().toString();
-            if (!stack.empty()) {
-                const auto it = ChildOrder().find(stack.back().first);
-                if (it != ChildOrder().end()) {
-                    const int index = static_cast<int>(it->second.indexOf(name));
-                    if (index < 0 || index < stack.back().second) {
-                        fault(stack.back().first + QStringLiteral(" holds ") + name +
-                              QStringLiteral(" out of order"));
-                    }
-                    stack.back().second = std::max(stack.back().second, index);
-                }
-            }
-            stack.emplace_back(name, -1);
+            stack.push_back(name);
             if (name == u"score-partwise") {
                 out.version = xml.attributes().value(QStringLiteral("version")).toString();
             } else if (name == u"work-title") {
@@ -293,10 +265,9 @@ ReadXml ReadMusicXml(const QByteArray& bytes, int measureLength) {
             } else if (name == u"numeral-root") {
                 out.numeralTexts << xml.attributes().value(QStringLiteral("text")).toString();
             } else if (kLeaves.contains(name) && stack.size() >= 2 &&
-                       (stack[stack.size() - 2].first == u"note" ||
-                        stack[stack.size() - 2].first == u"pitch" ||
-                        stack[stack.size() - 2].first == u"backup")) {
-                const QString parent = stack[stack.size() - 2].first;
+                       (stack[stack.size() - 2] == u"note" || stack[stack.size() - 2] == u"pitch" ||
+                        stack[stack.size() - 2] == u"backup")) {
+                const QString parent = stack[stack.size() - 2];
                 const QString text = xml.readElementText();
                 stack.pop_back();
                 if (name == u"step") {
@@ -358,6 +329,7 @@ TEST_P(MusicXmlExportTest, ReadsBackAsTheScoreShowsIt) {
     const VoiceLayout layout = LayOutVoices(f.score);
     const QByteArray bytes = WriteMusicXml(layout, &Catalogue());
     ASSERT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
+    EXPECT_EQ(quillane::testing::MusicXmlSchemaFaults(bytes), "");
     const ReadXml read = ReadMusicXml(bytes, layout.measureLength);
     for (const std::string& fault : read.faults) {
         ADD_FAILURE() << fault;
@@ -420,7 +392,13 @@ TEST(MusicXmlExportTest, BuiltAnswerKeepsSpellingStemsRestsAndSymbols) {
     Fixture f;
     f.BuildMinorAnswer();
     const VoiceLayout layout = LayOutVoices(f.score);
-    const QString xml = QString::fromUtf8(WriteMusicXml(layout, &Catalogue()));
+    const QByteArray bytes = WriteMusicXml(layout, &Catalogue());
+    EXPECT_EQ(quillane::testing::MusicXmlSchemaFaults(bytes), "");
+    // The schema refuses what it does not allow, with the element named.
+    QByteArray broken = bytes;
+    broken.replace("<voice>1</voice>", "<voice>1</voice><bogus/>");
+    EXPECT_NE(quillane::testing::MusicXmlSchemaFaults(broken).find("bogus"), std::string::npos);
+    const QString xml = QString::fromUtf8(bytes);
     // The leading tone B is written B natural in C minor, not C flat, with its sign.
     EXPECT_TRUE(xml.contains(QRegularExpression(
         QStringLiteral("<step>B</step>\\s*<octave>3</octave>[\\s\\S]*?<accidental>natural"))));
@@ -487,6 +465,7 @@ TEST(VoiceLayoutTest, FreeScoreVoicesByPositionStemAndWhatStillSounds) {
     EXPECT_TRUE(layout.voices[kBass].empty());
 
     const QByteArray xml = WriteMusicXml(layout, &Catalogue());
+    EXPECT_EQ(quillane::testing::MusicXmlSchemaFaults(xml), "");
     const ReadXml read = ReadMusicXml(xml, layout.measureLength);
     for (const std::string& fault : read.faults) {
         ADD_FAILURE() << fault;
@@ -651,6 +630,7 @@ TEST_P(OutsideReaderTest, MuseScoreImportsTheMusicXmlWithTheSameNotes) {
     const QString ourMidi = dir.filePath(QStringLiteral("ours.mid"));
     ASSERT_TRUE(ExportScore(f.score, &Catalogue(), 120, xmlPath).ok);
     ASSERT_TRUE(ExportScore(f.score, &Catalogue(), 120, ourMidi).ok);
+    EXPECT_EQ(quillane::testing::MusicXmlSchemaFaultsOfFile(xmlPath), "");
     QFile file(xmlPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray xml = file.readAll();

@@ -28,7 +28,7 @@ namespace quillane::app::view {
 // window with its generator panel, whose "和音" and "連結" run the two stages; Open
 // (mnuFileRobotOpen, and "File" on the answer bar) shows the answers of an answer file on the
 // answer pane under the exercise, paged with the answer bar, the answer pane on the air for
-// Play; "Example answer" (mnuFileRobotExample) shows one correct answer drawn at random from
+// Play; "解答例" (mnuFileRobotExample) shows one correct answer drawn at random from
 // all of them.
 class AnswerFeature {
 public:

@@ -21,20 +21,21 @@ BrowserWindow::BrowserWindow(QWidget* parent) : QWidget(parent) {
         QString toolTip;
     };
     const Button buttons[] = {
-        {"Back", QStyle::SP_ArrowBack, {}},
-        {"Forward", QStyle::SP_ArrowForward, {}},
-        {"Stop", QStyle::SP_BrowserStop, {}},
-        {"Refresh", QStyle::SP_BrowserReload, {}},
-        {"Home", QStyle::SP_DirHomeIcon, {}},
+        {"Back", QStyle::SP_ArrowBack, QStringLiteral("戻る")},
+        {"Forward", QStyle::SP_ArrowForward, QStringLiteral("進む")},
+        {"Stop", QStyle::SP_BrowserStop, QStringLiteral("中止")},
+        {"Refresh", QStyle::SP_BrowserReload, QStringLiteral("最新の情報に更新")},
+        {"Home", QStyle::SP_DirHomeIcon, QStringLiteral("ホーム")},
         {"AllDisplay", QStyle::SP_TitleBarMaxButton, QStringLiteral("全画面表示")},
-        {"Flip", QStyle::SP_ArrowUp, {}},
-        {"Print", QStyle::SP_FileIcon, {}},
+        {"Flip", QStyle::SP_ArrowUp, QStringLiteral("上下入替")},
+        {"Print", QStyle::SP_FileIcon, QStringLiteral("印刷")},
     };
     for (const Button& b : buttons) {
+        // The key names the button; the user reads its Japanese text.
         const QString key = QString::fromLatin1(b.key);
-        QAction* action = m_toolBar->addAction(style()->standardIcon(b.icon), key);
+        QAction* action = m_toolBar->addAction(style()->standardIcon(b.icon), b.toolTip);
         action->setObjectName(key);
-        action->setToolTip(b.toolTip.isEmpty() ? key : b.toolTip);
+        action->setToolTip(b.toolTip);
         connect(action, &QAction::triggered, this, [this, key] {
             if (onToolbarClick) {
                 onToolbarClick(key);

@@ -109,7 +109,7 @@ void ScoreWindow::BuildToolbar() {
                 });
             }
             m_noteButton->setMenu(menu);
-            auto* main = new QAction(m_icons.Icon(entry.image), entry.key, m_noteButton);
+            auto* main = new QAction(m_icons.Icon(entry.image), entry.toolTip, m_noteButton);
             main->setToolTip(entry.toolTip);
             m_noteButton->setDefaultAction(main);
             connect(main, &QAction::triggered, this, [this, key = entry.key] {
@@ -121,7 +121,8 @@ void ScoreWindow::BuildToolbar() {
             // its visibility.
             action = m_toolBar->addWidget(m_noteButton);
         } else {
-            action = m_toolBar->addAction(m_icons.Icon(entry.image), entry.key);
+            // The key names the button (its object name); the user reads the Japanese text.
+            action = m_toolBar->addAction(m_icons.Icon(entry.image), entry.toolTip);
             action->setToolTip(entry.toolTip);
             action->setCheckable(entry.style == Style::Check || entry.style == Style::Group);
             const QString key = entry.key;

@@ -272,7 +272,7 @@ void ShellWindows::SetTemplateFonts() {
     // The score panel draws notes, score symbols and braces in the music font it loaded;
     // what remains is to say so when that font could not be loaded.
     if (!m_score->ScorePanel()->MusicFontLoaded()) {
-        m_prompter.Show(QStringLiteral("Music font not found: ") + m_state.shell.AppFolder +
+        m_prompter.Show(QStringLiteral("楽譜フォントが見つかりません: ") + m_state.shell.AppFolder +
                         QStringLiteral("bravura.otf"));
     }
 }

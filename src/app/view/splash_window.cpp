@@ -23,7 +23,7 @@ SplashWindow::SplashWindow(const QString& musicFontFamily, QWidget* parent)
 }
 
 QString SplashWindow::VersionText() {
-    return QStringLiteral("ZMR Version %1.%2.%3")
+    return QStringLiteral("Quillane Version %1.%2.%3")
         .arg(QUILLANE_VERSION_MAJOR)
         .arg(QUILLANE_VERSION_MINOR)
         .arg(QUILLANE_VERSION_PATCH);

@@ -8,7 +8,7 @@ class QLabel;
 namespace quillane::app::view {
 
 // The splash window frmSplash: the program's title picture and lblVersion
-// "ZMR Version <major>.<minor>.<revision>".
+// "Quillane Version <major>.<minor>.<revision>".
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:

@@ -1,8 +1,10 @@
 #include "correction/view/correction_window.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 namespace quillane::correction::view {
 
@@ -55,6 +57,7 @@ CorrectionWindow::CorrectionWindow(QWidget* parent) : QWidget(parent) {
     m_list->setWordWrap(true);
     m_list->hide();
     m_where = NewLabel("lblCorWhere", m_result, 120, kListTop, 2655, kWhereHeight);
+    m_where->setWordWrap(false);
     m_where->hide();
 
     m_close = new QPushButton(QStringLiteral("x"), this);
@@ -89,10 +92,18 @@ void CorrectionWindow::ShowDisplay(const ResultDisplay& d) {
     } else {
         m_list->hide();
     }
-    m_where->setText(d.where);
-    m_where->setGeometry(Px(120), Px(whereTop), Px(2655), Px(kWhereHeight));
+    // The where line is broken by hand, after "：" or "、", since the label's own wrapping
+    // would cut a voice's name in two; the label and the panel grow by the extra lines.
+    const QFontMetrics metrics(m_where->font());
+    const QStringList lines = WhereLines(
+        d.where, Px(2655), [&](const QString& t) { return metrics.horizontalAdvance(t); });
+    const int whereHeight =
+        std::max<int>(Px(kWhereHeight), static_cast<int>(lines.size()) * metrics.lineSpacing() + 2);
+    m_where->setText(lines.join(u'\n'));
+    m_where->setGeometry(Px(120), Px(whereTop), Px(2655), whereHeight);
     m_where->setVisible(!d.where.isEmpty());
-    m_result->resize(m_result->width(), Px(d.panelHeight));
+    const int grown = d.where.isEmpty() ? 0 : whereHeight - Px(kWhereHeight);
+    m_result->resize(m_result->width(), Px(d.panelHeight) + grown);
 }
 
 void CorrectionWindow::ClearExplanation() {

@@ -74,9 +74,18 @@ double ChordDialog::Now() {
 void ChordDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_input->setFocus();
-    if (!m_digit.isEmpty()) {
+}
+
+void ChordDialog::setVisible(bool visible) {
+    // QDialog gives the text box its focus as if reached by Tab, which selects the whole
+    // text; the degree of the digit key must instead stand with the caret after it, so that
+    // the keys typed next ("f", "7") are appended to it. Hence the text is set only once the
+    // dialog has shown itself and handed out the focus.
+    QDialog::setVisible(visible);
+    if (visible && !m_digit.isEmpty()) {
         m_input->setText(DegreeOfDigit(m_digit));
-        m_input->setCursorPosition(static_cast<int>(m_input->text().size()));
+        m_input->deselect();
+        m_input->end(false);
         m_digit.clear();
     }
 }

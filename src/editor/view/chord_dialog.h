@@ -31,6 +31,8 @@ public:
 public slots:
     void Confirm();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "editor/view/score_mouse.h"
 
 #include <exception>
+#include <utility>
 
 namespace quillane::editor::view {
 
@@ -86,13 +87,22 @@ void ScoreMouse::Pressed(const CanvasMouse& event) {
         return;
     }
     Guarded([&] {
-        if (OnNote(event)) {
-            m_editor.PressOnNote(event.hit.index, Input(event));
+        const MouseInput in = Input(event);
+        // The element drawn on top is not always the note meant: a head can lie exactly on
+        // a given one. The editor picks from every head under the pointer.
+        m_pressedNote = in.leftButton ? m_editor.PickNoteAt(in.x, in.y) : 0;
+        if (m_pressedNote != 0) {
+            m_editor.PressOnNote(m_pressedNote, in);
+        } else if (OnNote(event)) {
+            m_editor.PressOnNote(event.hit.index, in);
         } else {
-            m_editor.PressOnCanvas(Input(event));
+            m_editor.PressOnCanvas(in);
         }
-        if (m_editor.State().DragInProgress && m_editor.State().MovingNote != 0) {
-            m_view.BringToFront(ElementKind::Note, m_editor.State().MovingNote);
+        const int shown =
+            m_editor.State().DragInProgress ? m_editor.State().MovingNote : m_pressedNote;
+        if (const document::Element* n = m_editor.GetScore().Notes.Find(shown);
+            n != nullptr && n->ForeColor == document::kColourSelected) {
+            m_view.BringToFront(ElementKind::Note, shown);
         }
     });
     if (QWidget* canvas = m_view.Canvas(document::kMainCanvas)) {
@@ -109,14 +119,23 @@ void ScoreMouse::Moved(const CanvasMouse& event) {
         const NotePointer pointer =
             OnNote(event) ? m_editor.MoveOnNote(event.hit.index, in) : m_editor.MoveOnCanvas(in);
         if (!m_editor.State().DragInProgress) {
-            // The first note whose head is under the pointer comes to the front.
+            // The first note whose head is under the pointer comes to the front; a selected
+            // one before the others, so that the note taken stays visible.
             const document::Score& score = m_editor.GetScore();
+            int front = 0;
             for (int i : score.Notes.Indices()) {
                 const document::Element* n = score.Notes.Find(i);
                 if (n->Canvas() == document::kMainCanvas && HitNoteHead(*n, in.x, in.y)) {
-                    m_view.BringToFront(ElementKind::Note, i);
-                    break;
+                    if (front == 0 || n->ForeColor == document::kColourSelected) {
+                        front = i;
+                    }
+                    if (n->ForeColor == document::kColourSelected) {
+                        break;
+                    }
                 }
+            }
+            if (front != 0) {
+                m_view.BringToFront(ElementKind::Note, front);
             }
         }
         m_view.SetPointerShape(ShapeOf(pointer));
@@ -127,8 +146,11 @@ void ScoreMouse::Released(const CanvasMouse& event) {
     if (!Handles(event)) {
         return;
     }
+    const int pressed = std::exchange(m_pressedNote, 0);
     Guarded([&] {
-        if (OnNote(event)) {
+        if (pressed != 0) {
+            m_editor.ReleaseOnNote(pressed, Input(event));
+        } else if (OnNote(event)) {
             m_editor.ReleaseOnNote(event.hit.index, Input(event));
         } else {
             m_editor.ReleaseOnCanvas(Input(event));

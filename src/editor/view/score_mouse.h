@@ -36,6 +36,8 @@ private:
     void Guarded(F&& handler);
     void Sync();
 
+    // The note the last press took from a stack of heads; its release goes to it too.
+    int m_pressedNote = 0;
     ScoreView& m_view;
     NoteEditor& m_editor;
     core::IPrompter& m_prompter;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "../chord_test_fakes.h"
@@ -55,20 +59,59 @@ QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& caption, bool chord)
     return nullptr;
 }
 
-TEST_F(DialogTest, ChordDialogDigitThenTypedSeventh) {
-    ChordDialog dialog(22, false, m_prompter, QStringLiteral("5"));
+// Keystrokes after a digit key has opened the dialog, typed as a student types them.
+struct TypedKeys {
+    const char* name;
+    const char* digit;                              // the key that opened the dialog
+    std::vector<std::variant<char, Qt::Key>> keys;  // typed into the dialog afterwards
+    const char* result;                             // packed answer; empty: nothing was entered
+};
+
+void PrintTo(const TypedKeys& keys, std::ostream* os) {
+    *os << keys.name;
+}
+
+class ChordDialogTyping : public DialogTest, public ::testing::WithParamInterface<TypedKeys> {};
+
+TEST_P(ChordDialogTyping, EntersTheTypedSymbol) {
+    const TypedKeys& typed = GetParam();
+    ChordDialog dialog(56, false, m_prompter, QString::fromLatin1(typed.digit));
     dialog.show();
     auto* input = dialog.findChild<QLineEdit*>(QStringLiteral("txtInputbox"));
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(input->text(), QStringLiteral("V"));
-    EXPECT_EQ(input->cursorPosition(), 1);
-    input->end(false);
-    input->insert(QStringLiteral("7"));
-    dialog.Confirm();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.Result(), QStringLiteral("1A00131013"));
-    EXPECT_TRUE(m_prompter.boxes.empty());
+    EXPECT_TRUE(input->selectedText().isEmpty());
+    EXPECT_EQ(input->cursorPosition(), input->text().size());
+    for (const auto& key : typed.keys) {
+        if (const char* c = std::get_if<char>(&key)) {
+            QTest::keyClick(input, *c);
+        } else {
+            QTest::keyClick(input, std::get<Qt::Key>(key));
+        }
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Result(), QString::fromLatin1(typed.result));
+    EXPECT_TRUE(m_prompter.boxes.empty()) << m_prompter.boxes.at(0).text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DigitKeyThenKeys, ChordDialogTyping,
+    ::testing::Values(TypedKeys{"One", "1", {Qt::Key_Return}, "1A00011001"},
+                      TypedKeys{"OneF", "1", {'f', Qt::Key_Return}, "1A00061006"},
+                      TypedKeys{"OneS", "1", {'s', Qt::Key_Enter}, "1A00101010"},
+                      TypedKeys{"FiveSeven", "5", {'7', Qt::Key_Return}, "1A00131013"},
+                      TypedKeys{"FiveSevenF", "5", {'7', 'f', Qt::Key_Return}, "1A00141014"},
+                      TypedKeys{"TwoSeven", "2", {'7', Qt::Key_Return}, "1A00231023"},
+                      TypedKeys{"SixAlone", "6", {Qt::Key_Return}, "1A00051005"},
+                      TypedKeys{"BackspaceBetween",
+                                "5",
+                                {'7', Qt::Key_Backspace, 'f', Qt::Key_Return},
+                                "1A00091009"},
+                      TypedKeys{"BackspaceToAnotherDegree",
+                                "4",
+                                {Qt::Key_Backspace, Qt::Key_Backspace, '5', '7', Qt::Key_Return},
+                                "1A00131013"},
+                      TypedKeys{"Escape", "5", {'7', Qt::Key_Escape}, ""}),
+    [](const ::testing::TestParamInfo<TypedKeys>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, ChordDialogRefusesUnknownSymbolsAndStaysOpen) {
     ChordDialog dialog(5, false, m_prompter);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMap>
 #include <QTest>
 
 #include "document/coordinates.h"
@@ -19,6 +20,12 @@ public:
     void Beep() override { ++beeps; }
     QStringList shown;
     int beeps = 0;
+};
+
+class RecordingStatusBar : public IStatusBar {
+public:
+    void SetPanel(const QString& panel, const QString& text) override { panels[panel] = text; }
+    QMap<QString, QString> panels;
 };
 
 void EnsureApp() {
@@ -43,7 +50,7 @@ protected:
         view = std::make_unique<ScoreView>(score, commands, nullptr, settings);
         view->resize(700, 300);
         ASSERT_TRUE(view->DrawStaves());
-        editor = std::make_unique<NoteEditor>(score, state, dirty, prompter, commands);
+        editor = std::make_unique<NoteEditor>(score, state, dirty, prompter, commands, &status);
         mouse = std::make_unique<ScoreMouse>(*view, *editor, prompter);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -81,6 +88,7 @@ protected:
     EditorState state;
     bool dirty = false;
     SilentPrompter prompter;
+    RecordingStatusBar status;
     std::unique_ptr<ScoreView> view;
     std::unique_ptr<NoteEditor> editor;
     std::unique_ptr<ScoreMouse> mouse;
@@ -129,6 +137,63 @@ TEST_F(ScoreMouseTest, PlaceDragAndDeleteNotes) {
     state.Mode = 2;
     Click(QPoint(60, 100));
     EXPECT_EQ(score.Notes.Size(), 1);
+}
+
+TEST_F(ScoreMouseTest, StackedHeadsGiveTheEditableNoteFirstAndAClickOnNothingDeselects) {
+    score.Keys.Rebuild(0);
+    // A given A3 (raw step 9) in slot 3 and, exactly under its head, a tenor the student
+    // moved onto the same pitch; and an earlier selected note elsewhere.
+    Click(OnStep(3, 9));
+    const int given = NoteAt(3, 9);
+    ASSERT_NE(given, 0);
+    Click(OnStep(6, 25));
+    const int earlier = NoteAt(6, 25);
+    ASSERT_NE(earlier, 0);
+    document::Element* g = score.Notes.Find(given);
+    g->Tag = QStringLiteral("L4");
+    g->ForeColor = document::kColourBlack;
+    const int tenor = score.Notes.Add();
+    document::Element copy = *g;
+    copy.Index = static_cast<int16_t>(tenor);
+    copy.Tag = QStringLiteral("U4");
+    *score.Notes.Find(tenor) = copy;
+    ASSERT_EQ(score.Notes.Find(earlier)->ForeColor, document::kColourSelected);
+
+    state.Mode = 1;
+    QWidget* canvas = view->Canvas(0);
+    const QPoint head = OnHead(given);
+    // Hovering brings the first head under the pointer, the given one, to the front.
+    QTest::mouseMove(canvas, head);
+    const auto colour = [&](int i) { return score.Notes.Find(i)->ForeColor; };
+    Click(head);
+    EXPECT_EQ(colour(tenor), document::kColourSelected);
+    EXPECT_EQ(colour(earlier), document::kColourBlack);
+    EXPECT_EQ(status.panels.value(QStringLiteral("2")), QStringLiteral("A"));
+    EXPECT_EQ(status.panels.value(QStringLiteral("3")), QStringLiteral("1/3"));
+    EXPECT_FLOAT_EQ(score.Notes.Find(tenor)->Left, g->Left);  // drawn where it was
+    EXPECT_FLOAT_EQ(score.Notes.Find(tenor)->Top, g->Top);
+
+    // The second click at the same place takes the given note, which selects nothing.
+    Click(head);
+    EXPECT_EQ(colour(tenor), document::kColourBlack);
+    EXPECT_EQ(colour(given), document::kColourBlack);
+    EXPECT_TRUE(status.panels.value(QStringLiteral("2")).isEmpty());
+    // And the third one the tenor again.
+    Click(head);
+    EXPECT_EQ(colour(tenor), document::kColourSelected);
+
+    // A click on an empty place of the staff selects nothing and leaves nothing selected,
+    // in either editing mode.
+    for (int mode : {1, 2}) {
+        Click(OnHead(earlier));
+        ASSERT_EQ(colour(earlier), document::kColourSelected);
+        state.Mode = mode;
+        // Below the bass staff, outside the note area: the canvas itself.
+        Click(QPoint(static_cast<int>(document::NoteLeftOfSlot(4)) + 12, 240));
+        EXPECT_EQ(colour(earlier), document::kColourBlack) << "mode " << mode;
+        state.Mode = 1;
+    }
+    EXPECT_EQ(prompter.beeps, 0);
 }
 
 }  // namespace
