@@ -8,11 +8,15 @@ namespace quillane::document {
 
 using core::ModSigned;
 
-bool IsKeyAltered(const Score& score, int p) { return score.Keys.IsKeyAltered(p); }
+bool IsKeyAltered(const Score& score, int p) {
+    return score.Keys.IsKeyAltered(p);
+}
 
 namespace {
 
-bool IsDot(const Element& e) { return e.Caption == QStringLiteral("."); }
+bool IsDot(const Element& e) {
+    return e.Caption == QStringLiteral(".");
+}
 
 int FirstSymbolOf(const Score& score, int noteIndex) {
     const QString tag = QString::number(noteIndex);
@@ -38,7 +42,9 @@ int OwnAccidental(const Score& score, int noteIndex) {
     const int slot = TimeSlotOfX(note->CentreX());
     for (int i : score.Notes.Indices()) {
         const Element* other = score.Notes.Find(i);
-        if (TimeSlotOfX(other->CentreX()) != slot || other->Top != note->Top) {
+        // Partners on another pane (the answer under the exercise) are other scores.
+        if (TimeSlotOfX(other->CentreX()) != slot || other->Top != note->Top ||
+            other->Canvas() != note->Canvas()) {
             continue;
         }
         if (int own = FirstSymbolOf(score, i)) {
@@ -65,8 +71,10 @@ int CarriedAccidental(const Score& score, int noteIndex) {
             continue;
         }
         const int canvas = s->Canvas();
-        if (canvas < 0 || canvas >= 2 || s->Top != note->Top || s->Tag == ownTag || s->IsFix() ||
-            IsDot(*s)) {
+        // A sign governs its own pane only: the answer pane's signs never change the notes of
+        // the exercise above it, nor the other way round.
+        if (canvas < 0 || canvas >= 2 || canvas != note->Canvas() || s->Top != note->Top ||
+            s->Tag == ownTag || s->IsFix() || IsDot(*s)) {
             continue;
         }
         if (MeasureOfX(s->CentreX(), beats) != measure || BeatOfX(s->CentreX(), beats) >= beat) {
@@ -136,7 +144,9 @@ Element Gathered(const Element& e, int16_t labelType) {
     return c;
 }
 
-bool Saveable(const Element& e) { return !e.IsFix() && e.Canvas() != kChordMemberCanvas; }
+bool Saveable(const Element& e) {
+    return !e.IsFix() && e.Canvas() != kChordMemberCanvas;
+}
 
 }  // namespace
 

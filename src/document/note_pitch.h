@@ -13,12 +13,12 @@ bool IsKeyAltered(const Score& score, int p);
 
 // The accidental a note carries itself: the first score symbol (ascending index) tagged with
 // the note's index that is not a dot; failing that, the same search for every note at
-// exactly the same Top in the same time slot (a unison partner). Returns the symbol's index,
+// exactly the same Top in the same time slot on the same canvas (a unison partner). Returns the symbol's index,
 // 0 for none.
 int OwnAccidental(const Score& score, int noteIndex);
 
 // The accidental carried from earlier in the measure: the rightmost non-dot, non-"fix"
-// symbol of canvas 0 or 1 at exactly the note's Top, in the note's measure on an earlier
+// symbol of the note's own canvas (0 or 1) at exactly the note's Top, in the note's measure on an earlier
 // beat, belonging to another note. Returns the symbol's index, 0 for none.
 int CarriedAccidental(const Score& score, int noteIndex);
 
