@@ -115,7 +115,8 @@ bool Sign(document::Score& score, int note, int canvas, int slot, int pitch) {
 }  // namespace
 
 std::optional<SpelledPitch> SpellByDegree(int pitch, int keySignature, bool minor) {
-    const int degree = core::ModSigned(pitch - core::TonicPitchClass(keySignature, minor), 12);
+    const int degree = core::ModSigned(
+        core::ModSigned(pitch - core::TonicPitchClass(keySignature, minor), 12) + 12, 12);
     const int alteration = (minor ? kMinorAlteration : kMajorAlteration)[degree];
     const core::KeyScaleTable scale = core::KeyScale(keySignature);
     for (int e = 0; e <= 25; ++e) {

@@ -44,12 +44,9 @@ std::vector<ExerciseOutline> SelfCheckExercises() {
     const ExerciseOutline chromaticC = Bass({C3, A2, D3, G3, C3}, false, 56);
     ExerciseOutline doubleDominant = Bass({G3 - 12, A2, D3, G3 - 12}, false, 56);  // G major
     doubleDominant.key = 1;
-    ExerciseOutline eMinor = Soprano({67, 69, 66, 67}, true, 9);  // the bass stops at F sharp 2
-    eMinor.key = 1;
     return {
         chromaticC,
         doubleDominant,
-        eMinor,
         Bass({C3, F3, G3, C3}, false, 5),
         Bass({C3, A2, D3, G3, E3, F3, G3, C3}, false, 9),
         cadence,

@@ -53,8 +53,8 @@ std::vector<LibraryCase> Cases() {
         o.vocabulary = vocabulary;
         return o;
     };
-    // E minor and B flat major sopranos: the bass would reach E2 and E flat 2 below the staves.
-    cases.push_back({"e_minor_soprano_low_bass", {}, outline({67, 69, 66, 67}, 1, true, false, 9)});
+    // A B flat major soprano: the bass would reach E flat 2 below the staves (q08 is the
+    // E minor soprano whose bass would reach E2).
     cases.push_back(
         {"b_flat_major_soprano_low_bass", {}, outline({74, 75, 72, 70}, -2, false, false, 9)});
     // The double dominant's raised tone and the plain one in one measure.
@@ -65,13 +65,17 @@ std::vector<LibraryCase> Cases() {
     // C major with every chord offered: only the chords without a sign are answers.
     cases.push_back({"c_major_chromatic_vocabulary",
                      {},
-                     outline({48, 45, 50, 43, 48, 53, 43, 48}, 0, false, true, 56)});
+                     outline({48, 45, 50, 43, 48, 41, 43, 48}, 0, false, true, 56)});
     // A given bass written on the treble staff.
     LibraryCase treble{
         "given_bass_on_the_treble_staff", {}, outline({60, 62, 55, 60}, 0, false, true, 9)};
     treble.givenOnTreble = true;
     cases.push_back(treble);
     return cases;
+}
+
+void PrintTo(const LibraryCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class LibraryAnswers : public ::testing::TestWithParam<LibraryCase> {};

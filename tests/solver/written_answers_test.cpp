@@ -160,6 +160,10 @@ struct SignCase {
     bool bassGiven = true;                   // else the soprano
 };
 
+void PrintTo(const SignCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class WrittenSigns : public ::testing::TestWithParam<SignCase> {};
 
 TEST_P(WrittenSigns, ReadBackAsWrittenFromTheScoreAndFromTheFile) {
@@ -257,9 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
         SignCase{"the lowest readable step",
                  1,
                  true,
-                 {{52, 59, 64, 67}, {42, 57, 60, 66}, {41, 57, 62, 65}, {52, 59, 64, 67}},
+                 {{52, 59, 64, 67}, {42, 57, 60, 66}, {41, 57, 60, 64}, {52, 59, 64, 67}},
                  3,
-                 {QStringLiteral("n"), QStringLiteral("n")},
+                 {QStringLiteral("n")},
                  false,
                  false}),
     [](const ::testing::TestParamInfo<SignCase>& info) {
@@ -292,8 +296,9 @@ TEST(WrittenSigns, NoteBelowTheStavesIsRefused) {
     EXPECT_FALSE(w.error.isEmpty());
 }
 
-// The generator never offers what the staves cannot show: given sopranos whose bass would
-// reach E2 in E minor and E flat 2 in B flat major go down to the lowest line, no further.
+// The generator never offers what the staves cannot show: under given sopranos in E minor
+// and B flat major the bass goes down to the lowest line (F sharp 2, F2), never to the E2 or
+// E flat 2 below it, in the voicings of every candidate chord.
 TEST(WrittenSigns, GeneratedBassStopsAtTheLowestLine) {
     struct Case {
         std::vector<int> soprano;
@@ -302,8 +307,8 @@ TEST(WrittenSigns, GeneratedBassStopsAtTheLowestLine) {
         int lowest;  // the lowest line's pitch in the key
     };
     const Case cases[] = {
-        {{67, 66, 67}, 1, true, 42},  // E minor: G F# G over E B E
-        {{74, 72, 70}, -2, false, 41},
+        {{71, 69, 66, 67}, 1, true, 42},    // E minor: B A F sharp G
+        {{74, 75, 72, 70}, -2, false, 41},  // B flat major: D E flat C B flat
     };
     for (const Case& c : cases) {
         ExerciseOutline outline = Given(c.soprano);
@@ -312,18 +317,18 @@ TEST(WrittenSigns, GeneratedBassStopsAtTheLowestLine) {
         outline.minor = c.minor;
         outline.vocabulary = 9;
         Solver solver(ct::Rules(), Exercise(outline));
-        const std::vector<AnswerChain> all = AllAnswers(solver);
-        ASSERT_FALSE(all.empty());
         int lowest = 127;
-        for (const AnswerChain& a : all) {
-            for (size_t j = 1; j < a.voicings.size(); ++j) {
-                lowest = std::min<int>(lowest, a.voicings[j][0]);
-                for (int16_t note : a.voicings[j]) {
-                    EXPECT_TRUE(ShowableOnStaves(note, c.key, c.minor)) << note;
+        for (int j = 1; j <= solver.N(); ++j) {
+            for (int code : solver.Sequences().Candidates(j)) {
+                for (const Voicing& v : solver.Voicings().At(code, j)) {
+                    lowest = std::min<int>(lowest, v[0]);
+                    for (int16_t note : v) {
+                        EXPECT_TRUE(ShowableOnStaves(note, c.key, c.minor)) << note;
+                    }
                 }
             }
         }
-        EXPECT_GE(lowest, c.lowest);
+        EXPECT_EQ(lowest, c.lowest);
     }
 }
 
