@@ -88,6 +88,43 @@ int CarriedAccidental(const Score& score, int noteIndex) {
     return found;
 }
 
+QString AccidentalForPitch(const Score& score, int step, int pitch) {
+    if (step < 0 || step > 25) {
+        return {};
+    }
+    const int base = score.Keys.KeyScale[static_cast<size_t>(step)];
+    const int delta = pitch - base;
+    if (!score.Keys.IsKeyAltered(base)) {
+        switch (delta) {
+            case -2:
+                return QStringLiteral("/");
+            case -1:
+                return QStringLiteral("b");
+            case 0:
+                return QStringLiteral("n");
+            case 1:
+                return QStringLiteral("#");
+            case 2:
+                return QStringLiteral("N");
+            default:
+                return {};
+        }
+    }
+    // A step the key signature alters reads its own pitch under a repeated sign of the key,
+    // and one semitone away under a natural or a double sign.
+    const bool sharpKey = score.Keys.k > 0;
+    switch (delta) {
+        case -1:
+            return sharpKey ? QStringLiteral("n") : QStringLiteral("/");
+        case 0:
+            return sharpKey ? QStringLiteral("#") : QStringLiteral("b");
+        case 1:
+            return sharpKey ? QStringLiteral("N") : QStringLiteral("n");
+        default:
+            return {};
+    }
+}
+
 int16_t PitchOfNote(const Score& score, int noteIndex) {
     const Element* note = score.Notes.Find(noteIndex);
     if (!note) {

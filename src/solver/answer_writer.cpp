@@ -19,41 +19,6 @@ namespace {
 constexpr int kMajorAlteration[12] = {0, -1, 0, -1, 0, 0, 1, 0, -1, 0, -1, 0};
 constexpr int kMinorAlteration[12] = {0, -1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1};
 
-// The sign that makes a note on `step` read `pitch`, or "" when none does.
-QString SignFor(const document::Score& score, int step, int pitch) {
-    const int base = score.Keys.KeyScale[static_cast<size_t>(step)];
-    const int delta = pitch - base;
-    if (!score.Keys.IsKeyAltered(base)) {
-        switch (delta) {
-            case -2:
-                return QStringLiteral("/");
-            case -1:
-                return QStringLiteral("b");
-            case 0:
-                return QStringLiteral("n");
-            case 1:
-                return QStringLiteral("#");
-            case 2:
-                return QStringLiteral("N");
-            default:
-                return {};
-        }
-    }
-    // A step the key signature alters reads its own pitch under a repeated sign of the key,
-    // and one semitone away under a natural or a double sign.
-    const bool sharpKey = score.Keys.k > 0;
-    switch (delta) {
-        case -1:
-            return sharpKey ? QStringLiteral("n") : QStringLiteral("/");
-        case 0:
-            return sharpKey ? QStringLiteral("#") : QStringLiteral("b");
-        case 1:
-            return sharpKey ? QStringLiteral("N") : QStringLiteral("n");
-        default:
-            return {};
-    }
-}
-
 int OwnSign(const document::Score& score, int note) {
     const QString tag = QString::number(note);
     for (int i : score.Symbols.Indices()) {
@@ -72,7 +37,7 @@ bool Sign(document::Score& score, int note, int canvas, int slot, int pitch) {
     }
     const Element* n = score.Notes.Find(note);
     const int step = document::StaffStepOfY(n->CentreY());
-    const QString glyph = SignFor(score, step, pitch);
+    const QString glyph = document::AccidentalForPitch(score, step, pitch);
     if (glyph.isEmpty()) {
         return false;
     }

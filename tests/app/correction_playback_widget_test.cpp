@@ -17,6 +17,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
+#include "correction/view/generator_panel.h"
 #include "editor/view/score_glyphs.h"
 #include "editor/view/score_view.h"
 #include "fakes.h"
@@ -240,6 +241,20 @@ TEST_F(RunningProgram, AnotherScoreTakesAwayTheAnswersOfTheLastOne) {
     ASSERT_TRUE(dispatcher.Run(QStringLiteral("mnuFileRobotCreate")));
     auto* indicator = windows->Frame()->findChild<QLabel*>(QStringLiteral("lblIndicator"));
     ASSERT_NE(indicator, nullptr);
+    // The progress texts show whole, however long their numbers.
+    auto* panel =
+        windows->Frame()->findChild<correction::view::GeneratorPanel*>(QStringLiteral("picCreate"));
+    ASSERT_NE(panel, nullptr);
+    for (const QString& text : {QStringLiteral("ファイルを保存しています。 100% 終了"),
+                                QStringLiteral("データを構築しています。 33.3333333333333 %終了"),
+                                QStringLiteral("データを検証しています。 100% 終了")}) {
+        panel->SetProgressText(text);
+        EXPECT_EQ(panel->lblProgress()->text(), text);
+        EXPECT_LE(QFontMetrics(panel->lblProgress()->font()).horizontalAdvance(text),
+                  panel->lblProgress()->contentsRect().width())
+            << text.toStdString();
+        EXPECT_LE(panel->lblProgress()->geometry().right(), panel->width());
+    }
     indicator->setText(QStringLiteral("正しい解答 280 通り"));
     ASSERT_TRUE(dispatcher.Run(QStringLiteral("mnuFileRobotExample")));
     auto* bar = windows->Frame()->findChild<QWidget*>(QStringLiteral("frameEditAnswer"));

@@ -217,6 +217,7 @@ TEST_P(WrittenSigns, ReadBackAsWrittenFromTheScoreAndFromTheFile) {
         }
         const document::Score opened = SavedAndOpened(desk.score, dir, QStringLiteral("a.hm"));
         EXPECT_EQ(DrawnChords(opened, document::kMainCanvas), meant);
+        EXPECT_EQ(SignsOfSlot(opened, c.slot, document::kMainCanvas), c.signs);
         const correction::ExtractionResult x =
             correction::ExtractChords(opened, correction::ExtractMode::Generate);
         EXPECT_FALSE(x.failed) << x.failure.toStdString();

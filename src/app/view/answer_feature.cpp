@@ -29,7 +29,7 @@ public:
     void ShowBar(bool visible) override {
         // The score window grows to 10000 twips so that the answer pane fits under the score.
         // Without it the score window returns to its usual height.
-        if (m_f.m_setScoreWindowHeight && visible != m_f.m_barWidget->isVisible()) {
+        if (m_f.m_setScoreWindowHeight && visible == m_f.m_barWidget->isHidden()) {
             m_f.m_setScoreWindowHeight(visible ? kAnswerScoreWindowTwips : kScoreWindowHeightTwips);
         }
         m_f.m_barWidget->setVisible(visible);

@@ -57,7 +57,7 @@ void GeneratorPanel::SetProgressText(const QString& text) {
     // The whole text always shows: the label spans the panel, and a text wider than that is
     // written smaller until it fits.
     QFont font = this->font();
-    const int width = m_progressText->width();
+    const int width = m_progressText->contentsRect().width();
     while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 5) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
