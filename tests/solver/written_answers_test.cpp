@@ -334,8 +334,8 @@ TEST(WrittenSigns, GeneratedBassStopsAtTheLowestLine) {
 }
 
 // The answer pane: every answer of a small exercise's answer file, shown in the pane and read
-// back from it, is the answer in the file, drawn in voice order, and the exercise above keeps
-// its pitches.
+// back from it, is the answer in the file, drawn in voice order, and the exercise above with
+// the student's answer keeps its pitches.
 class PaneBar : public IAnswerBar {
 public:
     void ShowBar(bool v) override { barVisible = v; }
@@ -385,7 +385,16 @@ TEST(AnswerPane, EveryAnswerReadsBackAsInTheFile) {
         file.write(bytes);
         file.close();
 
-        Desk desk(BuildExercise(outline));
+        // The exercise holds a student's answer in measures of two beats; the pane's signs must
+        // not change it, nor its signs the pane.
+        document::Score withAnswer = BuildExercise(outline);
+        withAnswer.Exercise.BeatsPerMeasure = 2;
+        withAnswer.Exercise.MeasureCount = static_cast<int16_t>((solver.N() + 1) / 2);
+        Desk desk(withAnswer);
+        QString error;
+        ASSERT_TRUE(PlaceAnswerOnMainCanvas(desk.editor, ct::Catalogue(),
+                                            RowsOfChain(all[all.size() / 2]), &error))
+            << error.toStdString();
         const std::map<int, std::vector<int>> exercise =
             DrawnChords(desk.score, document::kMainCanvas);
         editor::Accidentals accidentals(desk.editor, &ct::Catalogue());
