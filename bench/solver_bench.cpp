@@ -15,7 +15,6 @@
 #include "core/command_state.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
 #include "editor/editor_state.h"
 #include "editor/note_editor.h"
 #include "exercise_loader.h"
@@ -172,9 +171,8 @@ void Sample(benchmark::State& state, const char* name) {
             QuietPrompter prompter;
             core::CommandStateTable commands;
             editor::NoteEditor editor(score, editorState, dirty, prompter, commands);
-            editor::Accidentals accidentals(editor, &ex.catalogue);
-            solver::PlaceAnswerOnMainCanvas(editor, accidentals, ex.catalogue,
-                                            solver::RowsOfChain(chain), nullptr);
+            solver::PlaceAnswerOnMainCanvas(editor, ex.catalogue, solver::RowsOfChain(chain),
+                                            nullptr);
             document::AddcolnClass(score);
             document::HarmonyFile file;
             file.Exercise = score.Exercise;

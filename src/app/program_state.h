@@ -65,6 +65,9 @@ struct FeatureHooks {
     // score was saved (the edit history marks it as the saved state).
     std::function<void()> ScoreReplaced;
     std::function<void()> ScoreSaved;
+    // The score was made into an exercise (Create Exercise): what was worked out for the
+    // exercise before is void.
+    std::function<void()> ExerciseChanged;
     // Slides the open side panel (hint panel or correction window) out; nothing when none is
     // open. Set by the windows.
     std::function<void()> CloseSidePanel;

@@ -8,11 +8,15 @@ namespace quillane::document {
 
 using core::ModSigned;
 
-bool IsKeyAltered(const Score& score, int p) { return score.Keys.IsKeyAltered(p); }
+bool IsKeyAltered(const Score& score, int p) {
+    return score.Keys.IsKeyAltered(p);
+}
 
 namespace {
 
-bool IsDot(const Element& e) { return e.Caption == QStringLiteral("."); }
+bool IsDot(const Element& e) {
+    return e.Caption == QStringLiteral(".");
+}
 
 int FirstSymbolOf(const Score& score, int noteIndex) {
     const QString tag = QString::number(noteIndex);
@@ -38,7 +42,9 @@ int OwnAccidental(const Score& score, int noteIndex) {
     const int slot = TimeSlotOfX(note->CentreX());
     for (int i : score.Notes.Indices()) {
         const Element* other = score.Notes.Find(i);
-        if (TimeSlotOfX(other->CentreX()) != slot || other->Top != note->Top) {
+        // Partners on another pane (the answer under the exercise) are other scores.
+        if (TimeSlotOfX(other->CentreX()) != slot || other->Top != note->Top ||
+            other->Canvas() != note->Canvas()) {
             continue;
         }
         if (int own = FirstSymbolOf(score, i)) {
@@ -65,8 +71,10 @@ int CarriedAccidental(const Score& score, int noteIndex) {
             continue;
         }
         const int canvas = s->Canvas();
-        if (canvas < 0 || canvas >= 2 || s->Top != note->Top || s->Tag == ownTag || s->IsFix() ||
-            IsDot(*s)) {
+        // A sign governs its own pane only: the answer pane's signs never change the notes of
+        // the exercise above it, nor the other way round.
+        if (canvas < 0 || canvas >= 2 || canvas != note->Canvas() || s->Top != note->Top ||
+            s->Tag == ownTag || s->IsFix() || IsDot(*s)) {
             continue;
         }
         if (MeasureOfX(s->CentreX(), beats) != measure || BeatOfX(s->CentreX(), beats) >= beat) {
@@ -78,6 +86,43 @@ int CarriedAccidental(const Score& score, int noteIndex) {
         }
     }
     return found;
+}
+
+QString AccidentalForPitch(const Score& score, int step, int pitch) {
+    if (step < 0 || step > 25) {
+        return {};
+    }
+    const int base = score.Keys.KeyScale[static_cast<size_t>(step)];
+    const int delta = pitch - base;
+    if (!score.Keys.IsKeyAltered(base)) {
+        switch (delta) {
+            case -2:
+                return QStringLiteral("/");
+            case -1:
+                return QStringLiteral("b");
+            case 0:
+                return QStringLiteral("n");
+            case 1:
+                return QStringLiteral("#");
+            case 2:
+                return QStringLiteral("N");
+            default:
+                return {};
+        }
+    }
+    // A step the key signature alters reads its own pitch under a repeated sign of the key,
+    // and one semitone away under a natural or a double sign.
+    const bool sharpKey = score.Keys.k > 0;
+    switch (delta) {
+        case -1:
+            return sharpKey ? QStringLiteral("n") : QStringLiteral("/");
+        case 0:
+            return sharpKey ? QStringLiteral("#") : QStringLiteral("b");
+        case 1:
+            return sharpKey ? QStringLiteral("N") : QStringLiteral("n");
+        default:
+            return {};
+    }
 }
 
 int16_t PitchOfNote(const Score& score, int noteIndex) {
@@ -136,7 +181,9 @@ Element Gathered(const Element& e, int16_t labelType) {
     return c;
 }
 
-bool Saveable(const Element& e) { return !e.IsFix() && e.Canvas() != kChordMemberCanvas; }
+bool Saveable(const Element& e) {
+    return !e.IsFix() && e.Canvas() != kChordMemberCanvas;
+}
 
 }  // namespace
 

@@ -287,8 +287,17 @@ bool Accidentals::SpellStoredPitch(int note, int pitch) {
             return false;
         }
     }
-    for (const char* glyph : {"n", "#", "b", "N", "/", "k", "l"}) {
-        score.Symbols.Find(own)->Caption = QString::fromLatin1(glyph);
+    // The sign a musician writes first (a flat, not a sharp, brings back B flat after a
+    // natural in F major), then any that reads the pitch.
+    const QString written =
+        document::AccidentalForPitch(score, document::StaffStepOfY(n->CentreY()), pitch);
+    for (const QString& glyph :
+         {written, QStringLiteral("n"), QStringLiteral("#"), QStringLiteral("b"),
+          QStringLiteral("N"), QStringLiteral("/"), QStringLiteral("k"), QStringLiteral("l")}) {
+        if (glyph.isEmpty()) {
+            continue;
+        }
+        score.Symbols.Find(own)->Caption = glyph;
         if (document::PitchOfNote(score, note) == pitch) {
             return true;
         }

@@ -4,6 +4,7 @@
 
 #include "correction/extraction.h"
 #include "document/coordinates.h"
+#include "solver/answer_writer.h"
 
 namespace quillane::solver {
 
@@ -137,6 +138,7 @@ void AnswerBrowser::ShowNext(int n) {
         score.Notes.Remove(i);
     }
     const auto& answer = m_file.table[static_cast<size_t>(n)];
+    std::vector<ChordToWrite> chords;
     for (int c = 1; c <= m_file.chords; ++c) {
         const auto& row = answer[static_cast<size_t>(c)];
         const QString key = core::ChordCatalogue::KeyOf(row[0]);
@@ -146,22 +148,54 @@ void AnswerBrowser::ShowNext(int n) {
             box->Caption = chord ? chord->Caption : QString();
         }
         const document::Element* given = score.Notes.Find(m_givenNotes[static_cast<size_t>(c)]);
-        const QString glyph = given ? given->Caption : QStringLiteral("q");
-        const QString value = given ? given->Tag.mid(1) : QStringLiteral("4");
-        for (int v = 1; v <= 4; ++v) {
-            const QString shaped = glyph == QStringLiteral("w")
-                                       ? glyph
-                                       : ((v == 1 || v == 3) ? glyph.toUpper() : glyph.toLower());
-            const int note = m_accidentals.PlaceNoteByPitch(
-                row[static_cast<size_t>(v)], m_slots[static_cast<size_t>(c)], v <= 2, shaped,
-                QStringLiteral("L") + value, document::kAnswerCanvas, 0, 0, key);
-            if (note != 0) {
-                m_editor.SettleNote(note, document::kAnswerCanvas);
-            }
+        ChordToWrite w;
+        w.slot = m_slots[static_cast<size_t>(c)];
+        w.givenNote = m_givenNotes[static_cast<size_t>(c)];
+        w.glyph = given ? given->Caption : QStringLiteral("q");
+        w.valueCode = given ? given->Tag.mid(1) : QStringLiteral("4");
+        for (size_t v = 1; v <= 4; ++v) {
+            w.pitches[v] = row[v];
         }
+        chords.push_back(w);
+    }
+    const WrittenAnswer written =
+        WriteAnswerOnCanvas(m_editor, document::kAnswerCanvas, score.Exercise.IsBassExercise(),
+                            chords, QStringLiteral("L"));
+    if (!written.ok) {
+        m_prompter.Show(QStringLiteral("解答 %1 を楽譜に書けません。").arg(n) + written.error,
+                        core::IPrompter::Icon::Warning);
     }
     m_current = n;
     m_bar.ShowAnswerPane(true);
+    m_playTablesReady = false;
+    m_editor.NotifyChanged();
+}
+
+void AnswerBrowser::Close() {
+    document::Score& score = m_editor.GetScore();
+    for (int i : score.Symbols.Indices()) {
+        if (score.Symbols.Find(i)->Canvas() == document::kAnswerCanvas) {
+            score.Symbols.Remove(i);
+        }
+    }
+    for (int i : score.Notes.Indices()) {
+        if (score.Notes.Find(i)->Canvas() == document::kAnswerCanvas) {
+            score.Notes.Remove(i);
+        }
+    }
+    for (int i : score.Chords.Indices()) {
+        if (score.Chords.Find(i)->Canvas() == document::kAnswerCanvas) {
+            score.Chords.Remove(i);
+        }
+    }
+    m_file = {};
+    m_current = 0;
+    m_base = 0;
+    m_givenNotes.assign(1, 0);
+    m_slots.assign(1, 0);
+    m_bar.ShowAnswerPane(false);
+    m_bar.ShowBar(false);
+    m_bar.SelectMainCanvas();
     m_playTablesReady = false;
     m_editor.NotifyChanged();
 }

@@ -24,6 +24,8 @@ public:
     virtual void ShowAnswerPane(bool visible) = 0;        // picBase(1)
     // The answer canvas becomes the pane that playback and the editor act on (OnAirCanvas).
     virtual void SelectAnswerCanvas() = 0;
+    // The exercise's canvas becomes that pane again.
+    virtual void SelectMainCanvas() {}
 };
 
 // The answer browser: shows the answers of an answer file one at a time on the answer canvas
@@ -53,6 +55,10 @@ public:
     void NumberTextChanged(const QString& text);
     // udnAnswer moved to `value`: the text box takes it (and so shows that answer).
     void UpDownChanged(int value);
+    // Another score or another exercise replaced the one the answers belong to: removes the
+    // answer pane's notes, signs and chord boxes, hides the pane and the answer bar, and
+    // makes the exercise's canvas the one played and edited.
+    void Close();
 
     int Total() const { return m_file.answers; }
     int Current() const { return m_current; }

@@ -2,6 +2,7 @@
 
 #include "correction/extraction.h"
 #include "document/coordinates.h"
+#include "solver/answer_writer.h"
 
 namespace quillane::solver {
 
@@ -14,9 +15,8 @@ AnswerRows RowsOfChain(const AnswerChain& chain) {
     return rows;
 }
 
-bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, editor::Accidentals& accidentals,
-                             const core::ChordCatalogue& catalogue, const AnswerRows& rows,
-                             QString* error) {
+bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, const core::ChordCatalogue& catalogue,
+                             const AnswerRows& rows, QString* error) {
     document::Score& score = editor.GetScore();
     const correction::ExtractionResult given =
         correction::ExtractChords(score, correction::ExtractMode::Generate);
@@ -30,36 +30,38 @@ bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, editor::Accidentals& ac
     }
     const bool bassGiven = score.Exercise.IsBassExercise();
     const size_t givenVoice = bassGiven ? 1 : 4;
+    std::vector<ChordToWrite> chords;
     for (int k = 1; k <= n; ++k) {
         const auto& row = rows[static_cast<size_t>(k)];
-        const document::Element* note =
-            score.Notes.Find(given.tables.ChordElements[static_cast<size_t>(k)][givenVoice]);
+        const int givenIndex = given.tables.ChordElements[static_cast<size_t>(k)][givenVoice];
+        const document::Element* note = score.Notes.Find(givenIndex);
         if (!note) {
             continue;
         }
-        const int slot = given.tables.ChordSlots[static_cast<size_t>(k)];
-        const QString glyph = note->Caption;
-        const QString value = note->Tag.mid(1);
-        const QString chordKey = core::ChordCatalogue::KeyOf(row[0]);
+        ChordToWrite w;
+        w.slot = given.tables.ChordSlots[static_cast<size_t>(k)];
+        w.givenNote = givenIndex;
+        w.glyph = note->Caption;
+        w.valueCode = note->Tag.mid(1);
         for (size_t v = 1; v <= 4; ++v) {
-            if (v == givenVoice) {
-                continue;
-            }
-            // Stems: bass and alto down (upper-case glyph), tenor and soprano up.
-            const QString shaped = glyph == QStringLiteral("w")
-                                       ? glyph
-                                       : ((v == 1 || v == 3) ? glyph.toUpper() : glyph.toLower());
-            const int placed = accidentals.PlaceNoteByPitch(row[v], slot, v <= 2, shaped,
-                                                            QStringLiteral("U") + value,
-                                                            document::kMainCanvas, 0, 0, chordKey);
-            if (placed == 0) {
-                if (error) {
-                    *error = QStringLiteral("音符をこれ以上置けません。");
-                }
-                return false;
-            }
-            editor.SettleNote(placed, document::kMainCanvas);
+            w.pitches[v] = row[v];
         }
+        chords.push_back(w);
+    }
+    const document::Score before = score;
+    const WrittenAnswer written =
+        WriteAnswerOnCanvas(editor, document::kMainCanvas, bassGiven, chords, QStringLiteral("U"));
+    if (!written.ok) {
+        score = before;
+        if (error) {
+            *error = written.error;
+        }
+        return false;
+    }
+    for (int k = 1; k <= n; ++k) {
+        const auto& row = rows[static_cast<size_t>(k)];
+        const int slot = given.tables.ChordSlots[static_cast<size_t>(k)];
+        const QString chordKey = core::ChordCatalogue::KeyOf(row[0]);
         const int box = correction::MainChordBoxAtSlot(score, slot);
         if (document::Element* b = score.Chords.Find(box)) {
             b->Tag = QStringLiteral("U") + chordKey;

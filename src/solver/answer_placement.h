@@ -7,7 +7,6 @@
 
 #include "core/chord_catalogue.h"
 #include "document/score.h"
-#include "editor/accidentals.h"
 #include "editor/note_editor.h"
 #include "solver/search.h"
 
@@ -21,10 +20,10 @@ AnswerRows RowsOfChain(const AnswerChain& chain);
 
 // Writes an answer into the exercise on the main canvas, as a student would have entered it:
 // the three generated voices of every chord as user notes in the slot of its given note (same
-// note value), spelled by the chord, and the chord code and caption in every chord box.
-// Fails, changing nothing, when the exercise's chords do not match the answer's.
-bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, editor::Accidentals& accidentals,
-                             const core::ChordCatalogue& catalogue, const AnswerRows& rows,
-                             QString* error);
+// note value), written by WriteAnswerOnCanvas, and the chord code and caption in every chord
+// box. Fails, changing nothing, when the exercise's chords do not match the answer's or when
+// a note cannot be written so that it reads its pitch.
+bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, const core::ChordCatalogue& catalogue,
+                             const AnswerRows& rows, QString* error);
 
 }  // namespace quillane::solver

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/numeric.h"
 #include "editor/chord_tree.h"
 
 namespace quillane::solver {
@@ -65,9 +66,34 @@ SequenceGraph::SequenceGraph(const RuleCatalogue& rules, const GeneratorExercise
     Build(codes);
 }
 
+std::vector<int> WritableCodes(const RuleCatalogue& rules,
+                               const correction::ExerciseSettings& settings,
+                               const std::vector<int>& codes) {
+    if (settings.keySignature != 0 || settings.minor) {
+        return codes;
+    }
+    // The degree pitch classes of the C major scale: every other tone needs a sign.
+    constexpr unsigned kScale =
+        (1U << 0) | (1U << 2) | (1U << 4) | (1U << 5) | (1U << 7) | (1U << 9) | (1U << 11);
+    std::vector<int> kept;
+    for (int code : codes) {
+        const RuleChord& c = rules.At(code);
+        bool plain = ((kScale >> core::ModSigned(c.bass + 12, 12)) & 1U) != 0;
+        for (int t = 0; t < c.noteCount && plain; ++t) {
+            plain =
+                ((kScale >> core::ModSigned(c.notes[static_cast<size_t>(t)] + 12, 12)) & 1U) != 0;
+        }
+        if (plain) {
+            kept.push_back(code);
+        }
+    }
+    return kept;
+}
+
 void SequenceGraph::Build(const std::vector<int>& codes) {
     const size_t n = static_cast<size_t>(m_n);
-    m_candidates = CandidateLists(m_engine, m_rules, m_exercise, codes);
+    m_candidates = CandidateLists(m_engine, m_rules, m_exercise,
+                                  WritableCodes(m_rules, m_exercise.settings, codes));
     m_live.assign(n + 1, {});
     m_next.assign(n + 1, {});
     if (m_n < 1) {

@@ -15,6 +15,13 @@ namespace quillane::solver {
 std::vector<int> CandidateCodes(const correction::RuleCatalogue& rules, int vocabularySize,
                                 bool minor);
 
+// The codes among `codes` whose tones the exercise's key can write: in C major, where the
+// correction refuses every sharp and flat, only the chords whose bass and tones all belong
+// to the scale; in every other key all of them.
+std::vector<int> WritableCodes(const correction::RuleCatalogue& rules,
+                               const correction::ExerciseSettings& settings,
+                               const std::vector<int>& codes);
+
 // The candidates of every position: for a given bass the codes whose bass tone is the given
 // note's degree pitch class; for a given soprano each code once for every one of its listed
 // tones that is the soprano's pitch class (so a code listing it twice stands there twice).

@@ -1,5 +1,7 @@
 #include "solver/voicings.h"
 
+#include "solver/answer_writer.h"
+
 namespace quillane::solver {
 
 using correction::CaptionId;
@@ -61,7 +63,12 @@ bool ShapeFault(const RuleChord& c, const int deg[4], int sopranoDeg) {
 VoicingCatalogue::VoicingCatalogue(const correction::RuleCatalogue& rules,
                                    const correction::RuleEngine& engine,
                                    const GeneratorExercise& exercise)
-    : m_rules(rules), m_engine(engine), m_exercise(exercise), m_scratch(exercise.EmptyTables()) {}
+    : m_rules(rules), m_engine(engine), m_exercise(exercise), m_scratch(exercise.EmptyTables()) {
+    for (int note = 0; note < 128; ++note) {
+        m_showable[static_cast<size_t>(note)] =
+            ShowableOnStaves(note, exercise.settings.keySignature, exercise.settings.minor);
+    }
+}
 
 const std::vector<Voicing>& VoicingCatalogue::At(int code, int j) {
     const int given = m_exercise.givenNotes[static_cast<size_t>(j)];
@@ -100,7 +107,8 @@ std::vector<Voicing> VoicingCatalogue::Build(int code, int given, bool first, bo
             const bool member = v == 1
                                     ? (dc == c.bass && note >= 39 && note <= 62)
                                     : (((c.noteMask >> dc) & 1U) != 0 && note >= 39 && note <= 81);
-            if (member) {
+            // Only notes the staves show and read back as this pitch.
+            if (member && m_showable[static_cast<size_t>(note)]) {
                 options[i].push_back(note);
             }
         }

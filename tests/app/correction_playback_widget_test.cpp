@@ -1,6 +1,7 @@
 // The correction window and the play mode in the running program, offscreen: Correct on a
 // wrong answer slides the window in with the verdict and paints the faults red; Correct again
-// closes it; Play sounds the answer through the recording back end.
+// closes it; Play sounds the answer through the recording back end; opening another score
+// takes away the answer bar, the answer pane and the generator panel's count.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
+#include "correction/view/generator_panel.h"
 #include "editor/view/score_glyphs.h"
 #include "editor/view/score_view.h"
 #include "fakes.h"
@@ -221,6 +223,64 @@ TEST_F(RunningProgram, PlaySoundsTheAnswerChordByChord) {
     windows->Frame()->Action("mnuPlayStop")->trigger();
     EXPECT_FALSE(windows->Playback()->PlayTimer().isActive());
     EXPECT_TRUE(prompter.boxes.empty());
+}
+
+TEST_F(RunningProgram, AnotherScoreTakesAwayTheAnswersOfTheLastOne) {
+    const QString data = QStringLiteral(QUILLANE_APP_DATA_DIR "/");
+    state.hooks.LoadHarmonyFile(data + "st02.hm");
+    ASSERT_EQ(state.document.CurrentFilePath, data + "st02.hm");
+    const int scoreHeight = windows->Score()->height();
+    editor::view::ScoreView* view = windows->Score()->ScorePanel();
+    auto answerNotes = [&] {
+        int n = 0;
+        for (int i : state.score.Notes.Indices()) {
+            n += state.score.Notes.Find(i)->Canvas() == document::kAnswerCanvas ? 1 : 0;
+        }
+        return n;
+    };
+    // The generator panel shows a count, the answer pane an example answer.
+    ASSERT_TRUE(dispatcher.Run(QStringLiteral("mnuFileRobotCreate")));
+    auto* indicator = windows->Frame()->findChild<QLabel*>(QStringLiteral("lblIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    // The progress texts show whole, however long their numbers.
+    auto* panel =
+        windows->Frame()->findChild<correction::view::GeneratorPanel*>(QStringLiteral("picCreate"));
+    ASSERT_NE(panel, nullptr);
+    for (const QString& text : {QStringLiteral("ファイルを保存しています。 100% 終了"),
+                                QStringLiteral("データを構築しています。 33.3333333333333 %終了"),
+                                QStringLiteral("データを検証しています。 100% 終了")}) {
+        panel->SetProgressText(text);
+        EXPECT_EQ(panel->lblProgress()->text(), text);
+        EXPECT_LE(QFontMetrics(panel->lblProgress()->font()).horizontalAdvance(text),
+                  panel->lblProgress()->contentsRect().width())
+            << text.toStdString();
+        EXPECT_LE(panel->lblProgress()->geometry().right(), panel->width());
+    }
+    indicator->setText(QStringLiteral("正しい解答 280 通り"));
+    ASSERT_TRUE(dispatcher.Run(QStringLiteral("mnuFileRobotExample")));
+    auto* bar = windows->Frame()->findChild<QWidget*>(QStringLiteral("frameEditAnswer"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(view->Canvas(1)->isVisibleTo(windows->Score()));
+    EXPECT_GT(answerNotes(), 0);
+    EXPECT_GT(windows->Score()->height(), scoreHeight);
+    EXPECT_TRUE(prompter.boxes.empty());
+
+    // Another exercise: no bar, no pane, no count, the score window as it was.
+    state.hooks.LoadHarmonyFile(data + "st04.hm");
+    ASSERT_EQ(state.document.CurrentFilePath, data + "st04.hm");
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(view->Canvas(1)->isVisibleTo(windows->Score()));
+    EXPECT_EQ(answerNotes(), 0);
+    EXPECT_EQ(windows->Score()->height(), scoreHeight);
+    EXPECT_TRUE(indicator->text().isEmpty());
+    EXPECT_EQ(state.editor.ActiveCanvas, 0);
+
+    // Making the score an exercise anew voids the count too.
+    indicator->setText(QStringLiteral("正しい解答 280 通り"));
+    ASSERT_TRUE(state.hooks.ExerciseChanged);
+    state.hooks.ExerciseChanged();
+    EXPECT_TRUE(indicator->text().isEmpty());
 }
 
 }  // namespace

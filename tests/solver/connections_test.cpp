@@ -40,7 +40,13 @@ std::vector<ExerciseOutline> SelfCheckExercises() {
     practice.practice = true;
     ExerciseOutline cadence = Bass({C3, A2, F3, G3, C3}, false, 9);
     cadence.halfCadences = QStringLiteral("0002");
+    // C major with every chord offered: the chords that need a sign are no answers there.
+    const ExerciseOutline chromaticC = Bass({C3, A2, D3, G3, C3}, false, 56);
+    ExerciseOutline doubleDominant = Bass({G3 - 12, A2, D3, G3 - 12}, false, 56);  // G major
+    doubleDominant.key = 1;
     return {
+        chromaticC,
+        doubleDominant,
         Bass({C3, F3, G3, C3}, false, 5),
         Bass({C3, A2, D3, G3, E3, F3, G3, C3}, false, 9),
         cadence,

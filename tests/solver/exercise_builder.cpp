@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "correction/verdict.h"
+#include "core/command_state.h"
+#include "correction/correction.h"
+#include "editor/editor_state.h"
+#include "editor/note_editor.h"
+#include "solver/answer_placement.h"
 
 namespace quillane::solver::testing {
 
@@ -58,31 +62,47 @@ std::vector<AnswerChain> AllAnswers(Solver& solver) {
 }
 
 bool PassesCorrection(const ExerciseOutline& outline, const AnswerChain& answer, std::string* why) {
-    ct::Answer a(outline.key, outline.minor);
-    a.Vocabulary(outline.vocabulary).HalfCadences(outline.halfCadences);
-    if (outline.practice) {
-        a.Practice();
+    // Written into the exercise as the generator writes every answer, then corrected.
+    document::Score score = BuildExercise(outline);
+    editor::EditorState state;
+    bool dirty = false;
+    class Quiet : public core::IPrompter {
+    public:
+        Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
+        void Beep() override {}
+    } prompter;
+    core::CommandStateTable commands;
+    editor::NoteEditor editor(score, state, dirty, prompter, commands);
+    QString error;
+    if (!PlaceAnswerOnMainCanvas(editor, ct::Catalogue(), RowsOfChain(answer), &error)) {
+        *why = "not written: " + error.toStdString();
+        return false;
     }
-    if (!outline.bassGiven) {
-        a.SopranoGiven();
+    const correction::ExtractionResult x =
+        correction::ExtractChords(score, correction::ExtractMode::Correct);
+    if (x.failed || x.code != 0) {
+        *why = "extraction " + std::to_string(x.code) + " " + x.failure.toStdString();
+        return false;
     }
     for (size_t j = 1; j < answer.codes.size(); ++j) {
+        const auto& row = x.tables.ChordNotes[j];
         const Voicing& v = answer.voicings[j];
-        a.Chord(answer.codes[j], v[0], v[1], v[2], v[3]);
+        if (row[0] != answer.codes[j] || row[1] != v[0] || row[2] != v[1] || row[3] != v[2] ||
+            row[4] != v[3]) {
+            *why = "chord " + std::to_string(j) + " reads back otherwise";
+            return false;
+        }
     }
-    const correction::CheckResult r = a.Check();
-    if (!r.ok()) {
+    static const correction::Correction correction(ct::Catalogue());
+    const correction::CheckOutcome r = correction.Check(score.Exercise, x.tables);
+    if (!r.ok) {
         *why = r.failure.toStdString();
         return false;
     }
-    const correction::Verdict verdict = correction::ChooseVerdict(r.findings, outline.bassGiven);
-    if (!verdict.congratulation && why) {
-        *why = "headline " + std::to_string(verdict.headline.empty() ? 0 : verdict.headline[0]);
-        for (const auto& [name, refs] : a.NonEmpty(r.findings)) {
-            *why += " " + name;
-        }
+    if (!r.verdict.congratulation && why) {
+        *why = "headline " + std::to_string(r.verdict.headline.empty() ? 0 : r.verdict.headline[0]);
     }
-    return verdict.congratulation;
+    return r.verdict.congratulation;
 }
 
 }  // namespace quillane::solver::testing

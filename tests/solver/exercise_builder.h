@@ -35,7 +35,8 @@ GeneratorExercise Exercise(const ExerciseOutline& outline);
 // Every answer of every sequence, in file order.
 std::vector<AnswerChain> AllAnswers(Solver& solver);
 
-// The correction's verdict for an answer entered into the exercise: true for message 39.
+// The correction's verdict for an answer written into the exercise as the generator writes
+// it and read back: true for message 39.
 bool PassesCorrection(const ExerciseOutline& outline, const AnswerChain& answer, std::string* why);
 
 }  // namespace quillane::solver::testing

@@ -79,6 +79,37 @@ TEST(LibraryCount, TheCatalogueShowsEachExercisesCount) {
                         .size());
 }
 
+// Every catalogue row agrees with its score: the measures column, and a measure count in the
+// exercise's name ("８小節"), are the file's; the name is the file's exercise name.
+TEST(LibraryCount, EveryCatalogueNameAgreesWithItsScore) {
+    QFile page(kAppFolder + QStringLiteral("contents/exercises.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const QRegularExpression row(QStringLiteral(
+        "<tr><td>([^<]*)</td><td><a href=\"hmopen/(contents/ex/[^\"]+\\.hm)\">([^<]*)</a></td>"
+        "<td>[^<]*</td><td>[^<]*</td><td>([0-9]+)</td>"));
+    const QRegularExpression named(QStringLiteral("([0-9０-９]+)小節"));
+    int rows = 0;
+    for (auto it = row.globalMatch(html); it.hasNext(); ++rows) {
+        const QRegularExpressionMatch m = it.next();
+        SCOPED_TRACE(m.captured(2).toStdString());
+        const document::HarmonyReadResult r = document::ReadHarmonyFile(kAppFolder + m.captured(2));
+        ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+        EXPECT_EQ(m.captured(1), r.file.Exercise.ClassificationCode);
+        EXPECT_EQ(m.captured(3), r.file.Exercise.ExerciseName.toHtmlEscaped());
+        EXPECT_EQ(m.captured(4).toInt(), r.file.Exercise.MeasureCount);
+        const QRegularExpressionMatch n = named.match(m.captured(3));
+        if (n.hasMatch()) {
+            int measures = 0;
+            for (QChar c : n.captured(1)) {
+                measures = 10 * measures + c.digitValue();
+            }
+            EXPECT_EQ(measures, r.file.Exercise.MeasureCount) << m.captured(3).toStdString();
+        }
+    }
+    EXPECT_GE(rows, 40);
+}
+
 // The check catches an exercise without an answer: a given bass on C sharp in C major,
 // which no chord of the first range has as its bass.
 TEST(LibraryCount, AnExerciseWithoutAnAnswerCountsZero) {

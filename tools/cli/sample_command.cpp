@@ -8,7 +8,6 @@
 #include "document/coordinates.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
 #include "editor/editor_state.h"
 #include "editor/note_editor.h"
 #include "exercise_loader.h"
@@ -95,10 +94,9 @@ CommandOutput RunSample(const QStringList& args, const QString& appFolder) {
         QuietPrompter prompter;
         core::CommandStateTable commands;
         editor::NoteEditor noteEditor(score, state, dirty, prompter, commands);
-        editor::Accidentals accidentals(noteEditor, &ex.catalogue);
         QString error;
-        if (!solver::PlaceAnswerOnMainCanvas(noteEditor, accidentals, ex.catalogue,
-                                             solver::RowsOfChain(chain), &error)) {
+        if (!solver::PlaceAnswerOnMainCanvas(noteEditor, ex.catalogue, solver::RowsOfChain(chain),
+                                             &error)) {
             return JsonError(kExitRunFailure, error);
         }
         document::AddcolnClass(score);

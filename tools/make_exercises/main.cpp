@@ -98,7 +98,7 @@ std::vector<ExerciseSpec> Library() {
          "ソプラノとバスが同じ方向に跳躍しないよう、転回形でバスを順次進行させましょう。"},
         {1, -3, true, false, 3, 4, "I If IV V I VI IVf IIf V I", "ハ短調 ソプラノ課題（転回形）",
          "Ⅵ→Ⅳfはバスが順次に上がる連結です。短調のⅥは主音を含むことを利用しましょう。"},
-        {1, -1, false, false, 2, 4, "I Vf I IV V I IIf V I If IVf V VI IV IIf V I",
+        {1, -1, false, false, 2, 4, "I Vf I IV V I IIf V I V VI IV IIf V I",
          "ヘ長調 ８小節のソプラノ課題",
          "前半と後半で同じ形の終止を作り、まとまりのある旋律にしましょう。"},
         {1, 0, true, true, 4, 4,
@@ -161,7 +161,9 @@ std::vector<ExerciseSpec> Library() {
         {6, -2, false, false, 2, 4, "I VI II7 V I IV II7f V7 I IV I", "変ロ長調 ソプラノ課題（Ⅱ7）",
          "Ⅱ7f→Ⅴ7では、Ⅱ7の第７音（主音）を保つか２度下げて、Ⅴ7の構成音へつなぎます。"},
         // 準固有和音
-        {7, 0, false, true, 4, 4, "I IV $II7 V I IV V $VI $IIf V7 I V I", "ハ長調 準固有和音",
+        // The correction refuses every sharp and flat in C major, so the chromatic chords
+        // stand in keys that write them.
+        {7, 2, false, true, 4, 4, "I IV $II7 V I IV V $VI $IIf V7 I V I", "ニ長調 準固有和音",
          "準固有和音は同主短調から借りた和音です。変化した音は半音下がる方向に進めましょう。"},
         {7, 1, false, true, 3, 4, "I $IVs I $IV $IIf V $V9 I V7 I", "ト長調 準固有和音",
          "準固有和音では第６音が半音下がります（ト長調では変ホ）。変ホは次の和音で半音下がってニへ"
@@ -169,8 +171,8 @@ std::vector<ExerciseSpec> Library() {
         {7, -3, false, false, 2, 4, "I VI IV V I $VI IV V7 I", "変ホ長調 ソプラノ課題（準固有）",
          "ソプラノに変化音があるところが準固有和音の候補です。"},
         // ドッペルドミナント
-        {8, 0, false, true, 4, 4, "I VI D V I IV D7 Is V I Df V7 I", "ハ長調 ドッペルドミナント",
-         "Dの第３音（嬰ヘ）はⅤの導音です。半音上がって属音へ進みます。"},
+        {8, 1, false, true, 4, 4, "I VI D V I IV D7 Is V I Df V7 I", "ト長調 ドッペルドミナント",
+         "Dの第３音（嬰ハ）はⅤの導音です。半音上がって属音へ進みます。"},
         {8, 0, true, true, 3, 4, "I VI D7f V VI IV D9 Is V7 I", "イ短調 ドッペルドミナント",
          "イ短調のDはロ・嬰ニ・嬰ヘの和音です。嬰ニ（Ⅴの導音）は半音上がってホへ進みます。"},
         {8, -1, false, false, 2, 4, "I IV D7 V VI IIf Df V I", "ヘ長調 ソプラノ課題（D）",

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <random>
 
+#include "app/frame_layout.h"
 #include "correction/view/generator_panel.h"
 #include "solver/answer_browser.h"
 #include "solver/exercise.h"
@@ -27,8 +28,9 @@ public:
     BarPort(AnswerFeature& f) : m_f(f) {}
     void ShowBar(bool visible) override {
         // The score window grows to 10000 twips so that the answer pane fits under the score.
-        if (visible && m_f.m_setScoreWindowHeight) {
-            m_f.m_setScoreWindowHeight(kAnswerScoreWindowTwips);
+        // Without it the score window returns to its usual height.
+        if (m_f.m_setScoreWindowHeight && visible == m_f.m_barWidget->isHidden()) {
+            m_f.m_setScoreWindowHeight(visible ? kAnswerScoreWindowTwips : kScoreWindowHeightTwips);
         }
         m_f.m_barWidget->setVisible(visible);
         m_f.PlaceBar();
@@ -40,16 +42,18 @@ public:
         m_f.m_window.ScorePanel()->SetAnswerCanvasVisible(visible);
         m_f.m_window.ScorePanel()->Refresh();
     }
-    void SelectAnswerCanvas() override {
-        m_f.m_state.editor.ActiveCanvas = 1;
+    void SelectAnswerCanvas() override { Select(1); }
+    void SelectMainCanvas() override { Select(0); }
+
+private:
+    void Select(int canvas) {
+        m_f.m_state.editor.ActiveCanvas = canvas;
         if (playback::PlaybackEngine* engine = m_f.m_playback.Engine()) {
-            if (engine->OnAirCanvas() != 1) {
-                engine->SelectOnAirCanvas(1);
+            if (engine->OnAirCanvas() != canvas) {
+                engine->SelectOnAirCanvas(canvas);
             }
         }
     }
-
-private:
     AnswerFeature& m_f;
 };
 
@@ -84,7 +88,7 @@ public:
     }
     void SetProgressLabel(const QString& text, bool visible) override {
         if (m_panel) {
-            m_panel->lblProgress()->setText(text);
+            m_panel->SetProgressText(text);
             m_panel->lblProgress()->setVisible(visible);
         }
     }
@@ -157,11 +161,31 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
     dispatcher.Register(QStringLiteral("mnuFileRobotCreate"), [this] { Create(); });
     dispatcher.Register(QStringLiteral("mnuFileRobotOpen"), [this] { Open(); });
     dispatcher.Register(QStringLiteral("mnuFileRobotExample"), [this] { Example(); });
+    // Answers and counts belong to the exercise they were made for.
+    m_previousScoreReplaced = state.hooks.ScoreReplaced;
+    state.hooks.ScoreReplaced = [this] {
+        if (m_previousScoreReplaced) {
+            m_previousScoreReplaced();
+        }
+        Forget();
+    };
+    state.hooks.ExerciseChanged = [this] { Forget(); };
 }
 
 // The score window may already be gone with the frame; the bar's placer leaves the window's
 // filters by itself when it is destroyed.
-AnswerFeature::~AnswerFeature() = default;
+AnswerFeature::~AnswerFeature() {
+    m_state.hooks.ScoreReplaced = m_previousScoreReplaced;
+    m_state.hooks.ExerciseChanged = nullptr;
+}
+
+void AnswerFeature::Forget() {
+    m_browser->Close();
+    if (m_panel && m_panelPort && !m_panel->Running()) {
+        m_panelPort->SetIndicator(QString());
+        m_panelPort->SetProgressLabel(QString(), false);
+    }
+}
 
 void AnswerFeature::PlaceBar() {
     if (!m_barWidget) {

@@ -49,6 +49,9 @@ private:
     class Placer;
     class PanelPort;
     void PlaceBar();
+    // The score or its exercise was replaced: the answers shown, the answer bar and the
+    // generator panel's count go.
+    void Forget();
 
     ProgramState& m_state;
     ScoreWindow& m_window;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<PanelPort> m_panelPort;
     std::unique_ptr<solver::GeneratorPanel> m_panel;
     std::unique_ptr<gmp_randclass> m_random;
+    std::function<void()> m_previousScoreReplaced;
 };
 
 }  // namespace quillane::app::view

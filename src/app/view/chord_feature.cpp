@@ -200,7 +200,7 @@ void ChordFeature::NewScore() {
 
 void ChordFeature::CreateExercise() {
     try {
-        editor::CreateExercise(
+        const bool created = editor::CreateExercise(
             m_state.score, m_state.commands,
             [this] {
                 editor::view::ExerciseDialog dialog(m_state.score.Exercise, m_prompter,
@@ -210,6 +210,9 @@ void ChordFeature::CreateExercise() {
                 return ok;
             },
             [this](int mode) { return m_files.FileSave(mode); });
+        if (created && m_state.hooks.ExerciseChanged) {
+            m_state.hooks.ExerciseChanged();
+        }
     } catch (const std::exception& e) {
         m_prompter.Show(QString::fromUtf8(e.what()));
     }

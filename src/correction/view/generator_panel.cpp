@@ -1,5 +1,6 @@
 #include "correction/view/generator_panel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,7 +50,19 @@ GeneratorPanel::GeneratorPanel(QWidget* parent) : QWidget(parent) {
     m_indicator->setGeometry(Px(120), Px(840), Px(2655), Px(240));
     m_progressText = new QLabel(this);
     m_progressText->setObjectName(QStringLiteral("lblProgress"));
-    m_progressText->setGeometry(Px(120), Px(1500), Px(2655), Px(240));
+    m_progressText->setGeometry(Px(120), Px(1500), Px(kWidthTwips - 240), Px(240));
+}
+
+void GeneratorPanel::SetProgressText(const QString& text) {
+    // The whole text always shows: the label spans the panel, and a text wider than that is
+    // written smaller until it fits.
+    QFont font = this->font();
+    const int width = m_progressText->contentsRect().width();
+    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 5) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    m_progressText->setFont(font);
+    m_progressText->setText(text);
 }
 
 }  // namespace quillane::correction::view

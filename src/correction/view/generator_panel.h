@@ -27,6 +27,8 @@ public:
     QProgressBar* prgCorrection2() const { return m_progress2; }
     QLabel* lblIndicator() const { return m_indicator; }
     QLabel* lblProgress() const { return m_progressText; }
+    // lblProgress's caption, never cut off.
+    void SetProgressText(const QString& text);
 
     static constexpr int kWidthTwips = 5895;
     static constexpr int kHeightTwips = 2295;
