@@ -90,6 +90,7 @@ ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IProm
     }
     editor::IHintPanel* hintPanel =
         m_links.hintPanel ? m_links.hintPanel : static_cast<editor::IHintPanel*>(m_hintPanel);
+    m_shownHintPanel = hintPanel;
 
     m_host.FocusMainCanvasFn = [this] {
         if (m_links.focusMainCanvas) {
@@ -227,7 +228,9 @@ void ChordFeature::ModifyExercise() {
 }
 
 void ChordFeature::ShowFileDetails() {
-    m_hintPanel->Show(editor::FileDetailsText(m_state.score.Exercise), QStringLiteral("Details"));
+    // The details go wherever the hints go: the side panel of the frame, or the plain panel.
+    m_shownHintPanel->Show(editor::FileDetailsText(m_state.score.Exercise),
+                           QStringLiteral("Details"));
 }
 
 }  // namespace quillane::app::view

@@ -72,7 +72,8 @@ private:
     editor::FileCommands& m_files;
     Links m_links;
     editor::ChordBoxEditorHost m_host;
-    editor::view::SimpleHintPanel* m_hintPanel = nullptr;
+    editor::view::SimpleHintPanel* m_hintPanel = nullptr;  // only without a side hint panel
+    editor::IHintPanel* m_shownHintPanel = nullptr;        // the panel the hints appear in
     std::unique_ptr<editor::ChordBoxes> m_boxes;
     std::unique_ptr<editor::view::ChordMemberControls> m_controls;
     std::unique_ptr<editor::AuthorPasswordStore> m_passwords;
