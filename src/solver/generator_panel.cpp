@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "solver/author_feedback.h"
 #include "solver/candidate_file.h"
 #include "solver/connect_run.h"
 #include "solver/search.h"
@@ -123,8 +124,10 @@ QString GeneratorPanel::BuildCandidates() {
     m_view.SetProgressVisible(0, false);
     m_view.SetProgressLabel(QString(), false);
     m_view.SetWaitPointer(false);
+    // An exercise nobody can answer is said so in words, not only by the zero.
     m_prompter.Show(DigitsText(sequences) +
-                    QStringLiteral(" 件の候補がありました。データを保存します。"));
+                    QStringLiteral(" 件の候補がありました。データを保存します。") +
+                    (answers == 0 ? QStringLiteral("\n") + kNoAnswerText : QString()));
 
     document::FileDialogRequest request;
     request.Title = QStringLiteral("Save");

@@ -175,6 +175,19 @@ TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
     EXPECT_EQ(rig.prompter.shown, QStringList{"0 件の解答を保存しました。"});
 }
 
+TEST(GeneratorPanel, AnExerciseWithoutAnswerIsSaidSoInWords) {
+    // C3 G2 F2 C3 in root positions: V cannot go on to IV.
+    ExerciseOutline outline = Given({48, 43, 41, 48});
+    PanelRig rig(outline);
+    rig.panel.BuildCandidates();
+    EXPECT_EQ(rig.view.indicator, QStringLiteral("正しい解答 0 通り"));
+    ASSERT_EQ(rig.prompter.shown.size(), 1);
+    EXPECT_TRUE(rig.prompter.shown[0].endsWith(
+        QStringLiteral(" 件の候補がありました。データを保存します。\n"
+                       "この課題には正しい解答がありません。")))
+        << rig.prompter.shown[0].toStdString();
+}
+
 class Bar : public IAnswerBar {
 public:
     void ShowBar(bool v) override { barVisible = v; }

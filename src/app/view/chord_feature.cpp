@@ -10,6 +10,7 @@
 #include "editor/view/exercise_dialog.h"
 #include "editor/view/login_dialog.h"
 #include "editor/view/new_score_dialog.h"
+#include "solver/author_feedback.h"
 
 namespace quillane::app::view {
 
@@ -210,11 +211,28 @@ void ChordFeature::CreateExercise() {
                 m_state.document.DialogAccepted = ok;
                 return ok;
             },
-            [this](int mode) { return m_files.FileSave(mode); });
+            [this](int mode) {
+                // The notes are given now: the author learns what the students will meet
+                // before the file is named. Counting never stands in the way of saving.
+                ShowExerciseFeedback();
+                return m_files.FileSave(mode);
+            });
     } catch (const std::exception& e) {
         m_prompter.Show(QString::fromUtf8(e.what()));
     }
     m_window.ScorePanel()->Refresh();
+}
+
+void ChordFeature::ShowExerciseFeedback() {
+    try {
+        if (!m_rules) {
+            m_rules = std::make_unique<correction::RuleCatalogue>(m_state.chords);
+        }
+        const solver::ExerciseFeedback feedback = solver::JudgeExercise(m_state.score, *m_rules);
+        m_window.StatusBar()->SetPanel(QStringLiteral("Text"), feedback.text);
+    } catch (const std::exception&) {
+        m_window.StatusBar()->SetPanel(QStringLiteral("Text"), QString());
+    }
 }
 
 void ChordFeature::ModifyExercise() {

@@ -8,6 +8,7 @@
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
 #include "app/view/score_window.h"
+#include "correction/rule_chords.h"
 #include "editor/accidentals.h"
 #include "editor/author_login.h"
 #include "editor/chord_box_host.h"
@@ -62,6 +63,9 @@ private:
     void NewScore();
     void ModifyExercise();
     void ShowFileDetails();
+    // The status text after an exercise is made: its number of correct answers, none, or the
+    // correction's refusal of a sign in C major.
+    void ShowExerciseFeedback();
     bool EnsureAuthorLogin();
     void PlaceHintPanel();
 
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<editor::ChordBoxes> m_boxes;
     std::unique_ptr<editor::view::ChordMemberControls> m_controls;
     std::unique_ptr<editor::AuthorPasswordStore> m_passwords;
+    std::unique_ptr<correction::RuleCatalogue> m_rules;  // for counting, made when first needed
     QTimer m_hintTimer;
     bool m_authorLoggedIn = false;  // the author password was accepted in this run
 };
