@@ -20,6 +20,14 @@ QString PercentText(int j, int n) {
 
 }  // namespace
 
+QString ExerciseFolder(const QString& exercisePath, const QString& fallback) {
+    if (exercisePath.isEmpty()) {
+        return fallback;
+    }
+    const QFileInfo folder(QFileInfo(exercisePath).absolutePath());
+    return folder.isDir() && folder.isWritable() ? folder.absoluteFilePath() : fallback;
+}
+
 QString ContinueQuestion(const Count& remaining) {
     return QStringLiteral("和音データがあと ") + DigitsText(remaining) +
            QStringLiteral(" 件あります。続行しますか？");
@@ -133,7 +141,7 @@ QString GeneratorPanel::BuildCandidates() {
     request.Title = QStringLiteral("Save");
     request.FileName =
         FileStemOfId(ex.exercise.id, QStringLiteral("candidates")) + QStringLiteral(".asc");
-    request.Folder = m_folder;
+    request.Folder = m_candidateFolder.isEmpty() ? m_folder : m_candidateFolder;
     request.Filter = kCandidateFilter;
     request.OverwritePrompt = true;
     const std::optional<QString> path = m_dialogs.SaveFileName(request);
@@ -150,7 +158,7 @@ QString GeneratorPanel::BuildCandidates() {
         m_prompter.Show(written.error);
         return {};
     }
-    m_folder = QFileInfo(*path).absolutePath();
+    m_candidateFolder = QFileInfo(*path).absolutePath();
     return *path;
 }
 
@@ -167,7 +175,7 @@ int GeneratorPanel::SearchConnections() {
     request.Title = QStringLiteral("Open");
     request.FileName =
         FileStemOfId(ex.exercise.id, QStringLiteral("candidates")) + QStringLiteral(".asc");
-    request.Folder = m_folder;
+    request.Folder = m_candidateFolder.isEmpty() ? m_folder : m_candidateFolder;
     request.Filter = kCandidateFilter;
     const std::optional<QString> path = m_dialogs.OpenFileName(request);
     if (!path) {
@@ -199,7 +207,7 @@ int GeneratorPanel::SearchConnections() {
     } else if (!cancelled && !declined) {
         m_prompter.Show(QString::number(files) + QStringLiteral(" 件の解答を保存しました。"));
     }
-    m_folder = options.folder;
+    m_candidateFolder = options.folder;
     return files;
 }
 

@@ -49,6 +49,8 @@ private:
     class Placer;
     class PanelPort;
     void PlaceBar();
+    // The folder of the open exercise, or the documents folder.
+    QString ExerciseFolder() const;
 
     ProgramState& m_state;
     ScoreWindow& m_window;
