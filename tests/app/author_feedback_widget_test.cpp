@@ -62,8 +62,13 @@ TEST(AuthorFeedback, StatusBarNamesTheSharpAndStatesWhatCreateExercisesFinds) {
     QTest::qWait(30);
     p.Run("mnuEditSharp");
     QTest::qWait(30);
-    EXPECT_EQ(status->PanelText(QStringLiteral("Text")),
-              solver::AccidentalInCText(1, p.state.score.Exercise.BeatsPerMeasure));
+    const QString named = solver::AccidentalInCText(1, p.state.score.Exercise.BeatsPerMeasure);
+    EXPECT_EQ(status->PanelText(QStringLiteral("Text")), named);
+    // Undone, the sign is gone and so is the text; redone, it is named again.
+    p.Run("mnuEditUndo");
+    EXPECT_EQ(status->PanelText(QStringLiteral("Text")), QString());
+    p.Run("mnuEditRedo");
+    EXPECT_EQ(status->PanelText(QStringLiteral("Text")), named);
 
     // Made an exercise with the sharp: the correction would refuse every answer.
     p.Run("mnuFileExercises");

@@ -197,7 +197,8 @@ void ChordFeature::NewScore() {
         m_state.hooks.ScoreReplaced) {
         m_state.hooks.ScoreReplaced();
     }
-    m_window.ScorePanel()->Refresh();
+    // Views repaint, and whoever watches the notes sees the previous score's go.
+    m_noteEditor.NotifyChanged();
 }
 
 void ChordFeature::CreateExercise() {
