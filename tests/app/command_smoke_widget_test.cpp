@@ -94,13 +94,14 @@ void RunEveryCommand(RunningProgram& p,
         if (entry.kind != MenuEntry::Kind::Item || entry.name == u"mnuFileExit") {
             continue;
         }
-        const bool enabled = p.state.commands.IsEnabled(entry.name) && p.Reachable(entry);
+        const bool enabled = p.state.commands.IsEnabled(entry.name);
         // An item a person can use has a handler behind it.
-        if (enabled) {
+        if (enabled && p.Reachable(entry)) {
             EXPECT_TRUE(p.dispatcher.Has(entry.name)) << entry.name.toStdString();
         }
-        run(frame->Action(entry.name), entry.name,
-            enabled || p.state.commands.IsEnabled(entry.name));
+        // An enabled item of a hidden menu runs as well (its handler must hold up wherever it
+        // is called from); a disabled one is refused.
+        run(frame->Action(entry.name), entry.name, enabled);
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
