@@ -392,6 +392,26 @@ void SortVoices(const Score& score, const std::vector<SlotNote>& entries, ChordR
 
 }  // namespace
 
+std::vector<int16_t> AccidentalNotesInC(const Score& score) {
+    std::vector<int16_t> notes;
+    if (score.Exercise.KeySignature != 0 || score.Exercise.IsMinor()) {
+        return notes;
+    }
+    for (int i : score.Symbols.Indices()) {
+        const Element& s = *score.Symbols.Find(i);
+        if (s.Canvas() != document::kMainCanvas || s.IsFix() ||
+            (s.Caption != u"b" && s.Caption != u"#")) {
+            continue;
+        }
+        bool ok = false;
+        const int note = s.Tag.toInt(&ok);
+        if (ok && score.Notes.Exists(note)) {
+            notes.push_back(static_cast<int16_t>(note));
+        }
+    }
+    return notes;
+}
+
 ExtractionResult ExtractChords(const Score& score, ExtractMode mode) {
     const int beats = score.Exercise.BeatsPerMeasure;
     const int slotCount = score.Exercise.SlotCount();
@@ -437,23 +457,10 @@ ExtractionResult ExtractChords(const Score& score, ExtractMode mode) {
     }
 
     // 2. Accidentals are not allowed in C major.
-    if (score.Exercise.KeySignature == 0 && !score.Exercise.IsMinor()) {
-        for (int i : score.Symbols.Indices()) {
-            const Element& s = *score.Symbols.Find(i);
-            if (s.Canvas() != document::kMainCanvas || s.IsFix() ||
-                (s.Caption != u"b" && s.Caption != u"#")) {
-                continue;
-            }
-            bool ok = false;
-            const int note = s.Tag.toInt(&ok);
-            if (ok && score.Notes.Exists(note)) {
-                faults.push_back(static_cast<int16_t>(note));
-            }
-        }
-        if (!faults.empty()) {
-            r.code = kExtractAccidentalInC;
-            return r;
-        }
+    faults = AccidentalNotesInC(score);
+    if (!faults.empty()) {
+        r.code = kExtractAccidentalInC;
+        return r;
     }
 
     // 3. Every note into the slots it sounds in; it must end within its measure and the score.

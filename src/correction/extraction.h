@@ -86,6 +86,11 @@ int16_t MainChordBoxAtSlot(const document::Score& score, int slot);
 // or its code is not a number.
 int ChordCodeOfBox(const document::Element& box);
 
+// The main-canvas notes that carry a sharp or a flat in a C-major score, in the order of
+// their signs (a note with two signs appears twice); empty in every other key. The
+// correction refuses a score with any of them (kExtractAccidentalInC).
+std::vector<int16_t> AccidentalNotesInC(const document::Score& score);
+
 // Builds the chord tables from the main canvas.
 // Correct mode validates the score and reports the first class of fault (ExtractCode) with
 // the notes at fault; chords are the slots holding a main-canvas chord box, each with its

@@ -20,6 +20,13 @@ QString VoiceName(int voice) {
     }
 }
 
+QString PlaceOfSlot(int slot, int beatsPerMeasure) {
+    const int beats = std::max(1, beatsPerMeasure);
+    return QStringLiteral("第%1小節 第%2拍")
+        .arg((slot - 1) / beats + 1)
+        .arg((slot - 1) % beats + 1);
+}
+
 QString WhereText(const Verdict& verdict, const document::Score& score, const ChordTables& tables,
                   int* slotOut) {
     if (slotOut) {
@@ -54,8 +61,7 @@ QString WhereText(const Verdict& verdict, const document::Score& score, const Ch
     if (slotOut) {
         *slotOut = slot;
     }
-    QString text =
-        QStringLiteral("第%1小節 第%2拍").arg((slot - 1) / beats + 1).arg((slot - 1) % beats + 1);
+    QString text = PlaceOfSlot(slot, beats);
     const ChordRow& elements = tables.ChordElements[static_cast<size_t>(*row)];
     QStringList voices;
     for (int v = 4; v >= 1; --v) {

@@ -53,6 +53,9 @@ ResultDisplay ShowResultsDisplay(const Verdict& verdict, const core::MessageTabl
                                  bool midiIsOpen, const document::Score& score,
                                  const ChordTables& tables);
 
+// The measure and beat of a time slot as the correction names places: "第3小節 第2拍".
+QString PlaceOfSlot(int slot, int beatsPerMeasure);
+
 // The place of a verdict's first fault in time, from the extracted chords: the measure and
 // beat of the earliest chord holding a red note or a red chord box, followed, when the red
 // notes of that chord are in one or two voices, by those voices from the top ("ソプラノとバス").

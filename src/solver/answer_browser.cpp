@@ -35,7 +35,7 @@ bool AnswerBrowser::OpenCommand() {
     m_bar.SelectAnswerCanvas();
     document::FileDialogRequest request;
     request.Title = QStringLiteral("Open");
-    request.Folder = m_folder;
+    request.Folder = m_openedFolder.isEmpty() ? m_folder : m_openedFolder;
     request.Filter = QStringLiteral("自動連結ファイル (*.asn)|*.asn");
     const std::optional<QString> path = m_dialogs.OpenFileName(request);
     if (!path) {
@@ -54,7 +54,7 @@ bool AnswerBrowser::OpenFile(const QString& path) {
         m_prompter.Show(file.error, core::IPrompter::Icon::Warning);
         return false;
     }
-    m_folder = QFileInfo(path).absolutePath();
+    m_openedFolder = QFileInfo(path).absolutePath();
     return Present(std::move(file));
 }
 

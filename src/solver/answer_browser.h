@@ -38,6 +38,8 @@ public:
                   core::IPrompter& prompter, document::IFileDialogs& dialogs, IAnswerBar& bar,
                   bool& playTablesReady);
 
+    // The folder the open dialog starts in until an answer file has been opened; from then
+    // on it starts in that file's folder.
     void SetFolder(const QString& folder) { m_folder = folder; }
 
     // Open (mnuFileRobotOpen, the "File" button): message 85 without an exercise, the open
@@ -75,6 +77,7 @@ private:
     IAnswerBar& m_bar;
     bool& m_playTablesReady;
     QString m_folder;
+    QString m_openedFolder;  // the folder of the last answer file opened
     AnswerFileResult m_file;
     int m_current = 0;
     int m_base = 0;                    // chord boxes of the answer canvas are base + c

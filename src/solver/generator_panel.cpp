@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "solver/author_feedback.h"
 #include "solver/candidate_file.h"
 #include "solver/connect_run.h"
 #include "solver/search.h"
@@ -18,6 +19,14 @@ QString PercentText(int j, int n) {
 }
 
 }  // namespace
+
+QString ExerciseFolder(const QString& exercisePath, const QString& fallback) {
+    if (exercisePath.isEmpty()) {
+        return fallback;
+    }
+    const QFileInfo folder(QFileInfo(exercisePath).absolutePath());
+    return folder.isDir() && folder.isWritable() ? folder.absoluteFilePath() : fallback;
+}
 
 QString ContinueQuestion(const Count& remaining) {
     return QStringLiteral("和音データがあと ") + DigitsText(remaining) +
@@ -123,14 +132,16 @@ QString GeneratorPanel::BuildCandidates() {
     m_view.SetProgressVisible(0, false);
     m_view.SetProgressLabel(QString(), false);
     m_view.SetWaitPointer(false);
+    // An exercise nobody can answer is said so in words, not only by the zero.
     m_prompter.Show(DigitsText(sequences) +
-                    QStringLiteral(" 件の候補がありました。データを保存します。"));
+                    QStringLiteral(" 件の候補がありました。データを保存します。") +
+                    (answers == 0 ? QStringLiteral("\n") + kNoAnswerText : QString()));
 
     document::FileDialogRequest request;
     request.Title = QStringLiteral("Save");
     request.FileName =
         FileStemOfId(ex.exercise.id, QStringLiteral("candidates")) + QStringLiteral(".asc");
-    request.Folder = m_folder;
+    request.Folder = m_candidateFolder.isEmpty() ? m_folder : m_candidateFolder;
     request.Filter = kCandidateFilter;
     request.OverwritePrompt = true;
     const std::optional<QString> path = m_dialogs.SaveFileName(request);
@@ -147,7 +158,7 @@ QString GeneratorPanel::BuildCandidates() {
         m_prompter.Show(written.error);
         return {};
     }
-    m_folder = QFileInfo(*path).absolutePath();
+    m_candidateFolder = QFileInfo(*path).absolutePath();
     return *path;
 }
 
@@ -164,7 +175,7 @@ int GeneratorPanel::SearchConnections() {
     request.Title = QStringLiteral("Open");
     request.FileName =
         FileStemOfId(ex.exercise.id, QStringLiteral("candidates")) + QStringLiteral(".asc");
-    request.Folder = m_folder;
+    request.Folder = m_candidateFolder.isEmpty() ? m_folder : m_candidateFolder;
     request.Filter = kCandidateFilter;
     const std::optional<QString> path = m_dialogs.OpenFileName(request);
     if (!path) {
@@ -196,7 +207,7 @@ int GeneratorPanel::SearchConnections() {
     } else if (!cancelled && !declined) {
         m_prompter.Show(QString::number(files) + QStringLiteral(" 件の解答を保存しました。"));
     }
-    m_folder = options.folder;
+    m_candidateFolder = options.folder;
     return files;
 }
 

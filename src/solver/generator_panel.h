@@ -41,8 +41,11 @@ public:
                    IGeneratorPanelView& view);
     ~GeneratorPanel();
 
-    // The folder the dialogs start in.
+    // The folder the dialogs start in until a candidate file has been saved or opened; from
+    // then on they start in that file's folder.
     void SetFolder(const QString& folder) { m_folder = folder; }
+    // The folder of the last candidate file saved or opened, "" before the first.
+    const QString& CandidateFolder() const { return m_candidateFolder; }
 
     // cmdChord. Returns the candidate file written, or "" (nothing written).
     QString BuildCandidates();
@@ -63,9 +66,15 @@ private:
     document::IFileDialogs& m_dialogs;
     IGeneratorPanelView& m_view;
     QString m_folder;
+    QString m_candidateFolder;
     bool m_cancel = false;
     bool m_running = false;
 };
+
+// The folder the dialogs of Answer by PC start in for an exercise: the folder of its harmony
+// file when that folder can take the files written next to it; otherwise (a score never
+// saved, a read-only folder such as the program's own) `fallback`.
+QString ExerciseFolder(const QString& exercisePath, const QString& fallback);
 
 // "和音データがあと N 件あります。続行しますか？"
 QString ContinueQuestion(const Count& remaining);

@@ -175,6 +175,45 @@ TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
     EXPECT_EQ(rig.prompter.shown, QStringList{"0 件の解答を保存しました。"});
 }
 
+TEST(GeneratorPanel, AnExerciseWithoutAnswerIsSaidSoInWords) {
+    // C3 G2 F2 C3 in root positions: V cannot go on to IV.
+    ExerciseOutline outline = Given({48, 43, 41, 48});
+    PanelRig rig(outline);
+    rig.panel.BuildCandidates();
+    EXPECT_EQ(rig.view.indicator, QStringLiteral("正しい解答 0 通り"));
+    ASSERT_EQ(rig.prompter.shown.size(), 1);
+    EXPECT_TRUE(rig.prompter.shown[0].endsWith(
+        QStringLiteral(" 件の候補がありました。データを保存します。\n"
+                       "この課題には正しい解答がありません。")))
+        << rig.prompter.shown[0].toStdString();
+}
+
+TEST(GeneratorPanel, DialogsStartInTheExerciseFolderThenInTheCandidateFileFolder) {
+    PanelRig rig(ThreeSequences());
+    QTemporaryDir other;
+    rig.panel.SetFolder(rig.dir.path());
+    rig.dialogs.answers = {other.filePath(QStringLiteral("B01.asc")), std::nullopt, std::nullopt};
+    rig.panel.BuildCandidates();
+    EXPECT_EQ(rig.panel.CandidateFolder(), other.path());
+    // Set to the exercise's folder again (the program does before every press): the last
+    // candidate file's folder wins.
+    rig.panel.SetFolder(rig.dir.path());
+    rig.panel.SearchConnections();
+    rig.panel.BuildCandidates();
+    ASSERT_EQ(rig.dialogs.requests.size(), 3U);
+    EXPECT_EQ(rig.dialogs.requests[0].Folder, rig.dir.path());
+    EXPECT_EQ(rig.dialogs.requests[1].Folder, other.path());
+    EXPECT_EQ(rig.dialogs.requests[2].Folder, other.path());
+
+    // The exercise's folder, when it can take the files; otherwise the fallback.
+    const QString exercise = rig.dir.filePath(QStringLiteral("q01.hm"));
+    EXPECT_EQ(ExerciseFolder(exercise, QStringLiteral("/docs")), rig.dir.path());
+    EXPECT_EQ(ExerciseFolder(QString(), QStringLiteral("/docs")), QStringLiteral("/docs"));
+    EXPECT_EQ(
+        ExerciseFolder(rig.dir.filePath(QStringLiteral("gone/q01.hm")), QStringLiteral("/docs")),
+        QStringLiteral("/docs"));
+}
+
 class Bar : public IAnswerBar {
 public:
     void ShowBar(bool v) override { barVisible = v; }
@@ -269,6 +308,23 @@ TEST(AnswerBrowser, PagesThroughThreeAnswers) {
     ASSERT_TRUE(rig.browser.OpenFile(path));
     EXPECT_EQ(rig.AnswerBoxes(), 3);
     EXPECT_EQ(rig.browser.Current(), 1);
+}
+
+TEST(AnswerBrowser, OpenDialogStartsInTheGivenFolderThenInTheLastFileFolder) {
+    QTemporaryDir dir;
+    QTemporaryDir answers;
+    const QString path = WriteFile(answers, "B010001.asn",
+                                   "1\r\n3\r\n"
+                                   "1,48,55,64,72,4,47,55,62,67,1,48,55,64,72\r\n");
+    BrowserRig rig(Given({48, 47, 48}));
+    rig.browser.SetFolder(dir.path());
+    rig.dialogs.answers = {path, std::nullopt};
+    ASSERT_TRUE(rig.browser.OpenCommand());
+    rig.browser.SetFolder(dir.path());
+    rig.browser.OpenCommand();
+    ASSERT_EQ(rig.dialogs.requests.size(), 2U);
+    EXPECT_EQ(rig.dialogs.requests[0].Folder, dir.path());
+    EXPECT_EQ(rig.dialogs.requests[1].Folder, answers.path());
 }
 
 TEST(AnswerBrowser, RefusesMissingShortAndMismatchedFiles) {

@@ -151,8 +151,6 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
     m_browser = std::make_unique<solver::AnswerBrowser>(
         editing.Editor(), editing.Accidentals(), state.chords, state.messages, prompter, *m_dialogs,
         *m_barPort, playback.Tables().PlayTablesReady);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    m_browser->SetFolder(documents);
     m_barWidget->onNumberChanged = [this](const QString& text) {
         m_browser->NumberTextChanged(text);
     };
@@ -208,18 +206,31 @@ void AnswerFeature::Create() {
         m_panelPort = std::make_unique<PanelPort>(controls);
         m_panel = std::make_unique<solver::GeneratorPanel>(m_state.score, m_state.chords,
                                                            m_prompter, *m_dialogs, *m_panelPort);
-        m_panel->SetFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        QObject::connect(controls->cmdChord(), &QPushButton::clicked, controls,
-                         [this] { m_panel->BuildCandidates(); });
-        QObject::connect(controls->cmdConnect(), &QPushButton::clicked, controls,
-                         [this] { m_panel->SearchConnections(); });
+        QObject::connect(controls->cmdChord(), &QPushButton::clicked, controls, [this] {
+            m_panel->SetFolder(ExerciseFolder());
+            m_panel->BuildCandidates();
+        });
+        QObject::connect(controls->cmdConnect(), &QPushButton::clicked, controls, [this] {
+            m_panel->SetFolder(ExerciseFolder());
+            m_panel->SearchConnections();
+        });
         QObject::connect(controls->cmdCancel(), &QPushButton::clicked, controls,
                          [this] { m_panel->Cancel(); });
     }
     m_correction.ShowGenerator();
 }
 
+QString AnswerFeature::ExerciseFolder() const {
+    return solver::ExerciseFolder(
+        m_state.document.CurrentFilePath,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
 void AnswerFeature::Open() {
+    // The answer files lie next to the candidate file they were made from.
+    m_browser->SetFolder(m_panel && !m_panel->CandidateFolder().isEmpty()
+                             ? m_panel->CandidateFolder()
+                             : ExerciseFolder());
     m_browser->OpenCommand();
 }
 

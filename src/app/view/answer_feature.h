@@ -52,6 +52,8 @@ private:
     // The score or its exercise was replaced: the answers shown, the answer bar and the
     // generator panel's count go.
     void Forget();
+    // The folder of the open exercise, or the documents folder.
+    QString ExerciseFolder() const;
 
     ProgramState& m_state;
     ScoreWindow& m_window;

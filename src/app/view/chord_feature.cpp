@@ -10,6 +10,7 @@
 #include "editor/view/exercise_dialog.h"
 #include "editor/view/login_dialog.h"
 #include "editor/view/new_score_dialog.h"
+#include "solver/author_feedback.h"
 
 namespace quillane::app::view {
 
@@ -90,6 +91,7 @@ ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IProm
     }
     editor::IHintPanel* hintPanel =
         m_links.hintPanel ? m_links.hintPanel : static_cast<editor::IHintPanel*>(m_hintPanel);
+    m_shownHintPanel = hintPanel;
 
     m_host.FocusMainCanvasFn = [this] {
         if (m_links.focusMainCanvas) {
@@ -195,7 +197,8 @@ void ChordFeature::NewScore() {
         m_state.hooks.ScoreReplaced) {
         m_state.hooks.ScoreReplaced();
     }
-    m_window.ScorePanel()->Refresh();
+    // Views repaint, and whoever watches the notes sees the previous score's go.
+    m_noteEditor.NotifyChanged();
 }
 
 void ChordFeature::CreateExercise() {
@@ -209,7 +212,12 @@ void ChordFeature::CreateExercise() {
                 m_state.document.DialogAccepted = ok;
                 return ok;
             },
-            [this](int mode) { return m_files.FileSave(mode); });
+            [this](int mode) {
+                // The notes are given now: the author learns what the students will meet
+                // before the file is named. Counting never stands in the way of saving.
+                ShowExerciseFeedback();
+                return m_files.FileSave(mode);
+            });
         if (created && m_state.hooks.ExerciseChanged) {
             m_state.hooks.ExerciseChanged();
         }
@@ -217,6 +225,18 @@ void ChordFeature::CreateExercise() {
         m_prompter.Show(QString::fromUtf8(e.what()));
     }
     m_window.ScorePanel()->Refresh();
+}
+
+void ChordFeature::ShowExerciseFeedback() {
+    try {
+        if (!m_rules) {
+            m_rules = std::make_unique<correction::RuleCatalogue>(m_state.chords);
+        }
+        const solver::ExerciseFeedback feedback = solver::JudgeExercise(m_state.score, *m_rules);
+        m_window.StatusBar()->SetPanel(QStringLiteral("Text"), feedback.text);
+    } catch (const std::exception&) {
+        m_window.StatusBar()->SetPanel(QStringLiteral("Text"), QString());
+    }
 }
 
 void ChordFeature::ModifyExercise() {
@@ -230,7 +250,9 @@ void ChordFeature::ModifyExercise() {
 }
 
 void ChordFeature::ShowFileDetails() {
-    m_hintPanel->Show(editor::FileDetailsText(m_state.score.Exercise), QStringLiteral("Details"));
+    // The details go wherever the hints go: the side panel of the frame, or the plain panel.
+    m_shownHintPanel->Show(editor::FileDetailsText(m_state.score.Exercise),
+                           QStringLiteral("Details"));
 }
 
 }  // namespace quillane::app::view

@@ -8,6 +8,7 @@
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
 #include "app/view/score_window.h"
+#include "correction/rule_chords.h"
 #include "editor/accidentals.h"
 #include "editor/author_login.h"
 #include "editor/chord_box_host.h"
@@ -62,6 +63,9 @@ private:
     void NewScore();
     void ModifyExercise();
     void ShowFileDetails();
+    // The status text after an exercise is made: its number of correct answers, none, or the
+    // correction's refusal of a sign in C major.
+    void ShowExerciseFeedback();
     bool EnsureAuthorLogin();
     void PlaceHintPanel();
 
@@ -72,10 +76,12 @@ private:
     editor::FileCommands& m_files;
     Links m_links;
     editor::ChordBoxEditorHost m_host;
-    editor::view::SimpleHintPanel* m_hintPanel = nullptr;
+    editor::view::SimpleHintPanel* m_hintPanel = nullptr;  // only without a side hint panel
+    editor::IHintPanel* m_shownHintPanel = nullptr;        // the panel the hints appear in
     std::unique_ptr<editor::ChordBoxes> m_boxes;
     std::unique_ptr<editor::view::ChordMemberControls> m_controls;
     std::unique_ptr<editor::AuthorPasswordStore> m_passwords;
+    std::unique_ptr<correction::RuleCatalogue> m_rules;  // for counting, made when first needed
     QTimer m_hintTimer;
     bool m_authorLoggedIn = false;  // the author password was accepted in this run
 };

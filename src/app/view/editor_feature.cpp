@@ -91,8 +91,27 @@ EditorFeature::EditorFeature(ProgramState& state, ScoreWindow& window, core::IPr
         state.score, state.document, state.editor, *m_editor, *m_accidentals, state.messages,
         prompter, *m_dialogs, state.commands, window.StatusBar(), *m_host, context);
     m_mouse = std::make_unique<editor::view::ScoreMouse>(*window.ScorePanel(), *m_editor, prompter);
-    m_editor->Changed = [&window] { window.ScorePanel()->Refresh(); };
+    m_editor->Changed = [this, &window] {
+        window.ScorePanel()->Refresh();
+        if (m_accidentalWatch) {
+            m_watchTimer.start();
+        }
+    };
+    if (state.shell.AuthorMode) {
+        // An edit may notify several times (a raised note, then the signs after it); the
+        // watch looks once the edit is over, and opening a file takes its signs as seen.
+        m_accidentalWatch =
+            std::make_unique<solver::AccidentalWatch>(state.score, *window.StatusBar());
+        m_watchTimer.setSingleShot(true);
+        m_watchTimer.setInterval(0);
+        QObject::connect(&m_watchTimer, &QTimer::timeout, &m_watchTimer,
+                         [this] { m_accidentalWatch->Check(); });
+    }
     m_files->Loaded = [this] {
+        if (m_accidentalWatch) {
+            m_watchTimer.stop();
+            m_accidentalWatch->Reset();
+        }
         if (m_state.hooks.ScoreReplaced) {
             m_state.hooks.ScoreReplaced();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "editor/file_commands.h"
 #include "editor/note_editor.h"
 #include "editor/view/score_mouse.h"
+#include "solver/author_feedback.h"
 #include "ui/qt_file_dialogs.h"
 
 namespace quillane::app {
@@ -23,7 +25,8 @@ namespace quillane::app::view {
 // file commands over the program state, the mouse layer of the score view, the Qt file
 // dialogs, the commands Open, Save, Save As, Delete, Reverse, raise and lower, and the
 // start-up and shutdown hooks (loading, the deferred load report, the save question, the
-// keyboard note). Built once the score window exists.
+// keyboard note). For an author it also tells at once when a note with a sign appears in a
+// C-major score, which the correction refuses. Built once the score window exists.
 class EditorFeature {
 public:
     struct Links {
@@ -56,6 +59,9 @@ private:
     std::unique_ptr<editor::Accidentals> m_accidentals;
     std::unique_ptr<editor::FileCommands> m_files;
     std::unique_ptr<editor::view::ScoreMouse> m_mouse;
+    // Author mode only: the signs in C major, looked at once an edit has been handled.
+    std::unique_ptr<solver::AccidentalWatch> m_accidentalWatch;
+    QTimer m_watchTimer;
 };
 
 }  // namespace quillane::app::view

@@ -123,7 +123,8 @@ void UndoFeature::Restored() {
     if (m_clearChordWindow) {
         m_clearChordWindow();
     }
-    m_window.ScorePanel()->Refresh();
+    // A restored score is a change like any edit: the views and the watchers of the notes see it.
+    m_editor.NotifyChanged();
     UpdateStates();
 }
 

@@ -40,10 +40,37 @@ QFont ChordFont(const Element& box, bool smooth) {
 }
 
 // A line of the page covers the pixel row (or column) below (right of) its coordinate, as
-// on the picture; smooth devices draw it through the middle of that pixel.
-void DrawLine(QPainter& painter, const PageLine& line, double centre) {
-    painter.drawLine(QPointF(line.x1 + centre, line.y1 + centre),
-                     QPointF(line.x2 + centre, line.y2 + centre));
+// on the picture. On a printer or a PDF the page is enlarged: there the line becomes a band of
+// whole device pixels, as wide as one enlarged pixel rounded (at least one device pixel) and
+// starting on the device pixel nearest to its place. Every line then prints equally dark and
+// equally wide, wherever the enlargement puts it between two device pixels.
+void DrawLine(QPainter& painter, const PageLine& line, bool smooth) {
+    if (!smooth) {
+        painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+        return;
+    }
+    const QTransform toDevice = painter.combinedTransform();
+    const double width = std::max(1.0, std::round(std::hypot(toDevice.m11(), toDevice.m12())));
+    const double left = std::min(line.x1, line.x2);
+    const double top = std::min(line.y1, line.y2);
+    const QPointF start = toDevice.map(QPointF(left, top));
+    const double x = std::round(start.x());
+    const double y = std::round(start.y());
+    QRectF band;
+    if (line.y1 == line.y2) {
+        // Along the row, from its first pixel to the end of its last one.
+        const double right =
+            std::round(toDevice.map(QPointF(std::max(line.x1, line.x2) + 1, top)).x());
+        band = QRectF(x, y, right - x, width);
+    } else {
+        const double bottom =
+            std::round(toDevice.map(QPointF(left, std::max(line.y1, line.y2) + 1)).y());
+        band = QRectF(x, y, width, bottom - y);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.fillRect(band, painter.pen().color());
+    painter.restore();
 }
 
 void DrawTopLeft(QPainter& painter, double x, double y, const QString& text) {
@@ -69,7 +96,6 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
     }
     // The picture is drawn without smoothing: its pixels become the bitmap.
     const bool smooth = painter.device()->devType() != QInternal::Image;
-    const double centre = smooth ? 0.5 : 0.0;
     QFont music = glyphs::MusicFont(input.musicFamily);
     if (!smooth) {
         music.setStyleStrategy(
@@ -88,12 +114,12 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
     };
     for (const PageLine& line : StaffLines(layout)) {
         if (InRange(systemOfLine(line), first, last)) {
-            DrawLine(painter, line, centre);
+            DrawLine(painter, line, smooth);
         }
     }
     for (const PageLine& line : BarLines(layout)) {
         if (InRange(systemOfLine(line), first, last)) {
-            DrawLine(painter, line, centre);
+            DrawLine(painter, line, smooth);
         }
     }
 
@@ -141,7 +167,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
         painter.setPen(linePen);
         for (const PageLine& line : LedgerLines(p.element->Left + p.dx, layout.SystemTop(p.system),
                                                 p.element->AbsNoteNum)) {
-            DrawLine(painter, line, centre);
+            DrawLine(painter, line, smooth);
         }
     }
     for (const PlacedElement& p : page.chordNames) {

@@ -136,14 +136,12 @@ void PreviewWindow::Open(PageInput input, Tag tag) {
     if (tag == Tag::Print) {
         m_cmdButton->setText(QStringLiteral("印刷(&P)"));
         m_cmdButton->setIcon(m_printerIcon);
-        setWindowTitle(m_input.exercise.ClassificationCode.isEmpty()
-                           ? QStringLiteral("プレビュー")
-                           : m_input.exercise.ClassificationCode);
     } else {
         m_cmdButton->setText(QStringLiteral("BMP変換(&B)"));
         m_cmdButton->setIcon(QIcon());
-        setWindowTitle(QStringLiteral("プレビュー"));
     }
+    // The page itself carries the exercise's code as its title; the window is the preview.
+    setWindowTitle(QStringLiteral("プレビュー"));
     Render();
     show();
     raise();

@@ -92,7 +92,7 @@ TEST(PreviewWindow, ShowsTheStartExerciseAsAPage) {
     const QImage& picture = rig.window.Picture();
     const int width = rig.window.Viewport()->width();
     EXPECT_EQ(picture.size(), QSize(width, 250));  // one system of 8 slots
-    EXPECT_EQ(rig.window.windowTitle(), input.exercise.ClassificationCode);
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("プレビュー"));
     EXPECT_EQ(rig.window.CommandButton()->text(), QStringLiteral("印刷(&P)"));
 
     // Staff lines from the margin to the right end, white between them.
@@ -206,6 +206,108 @@ TEST(PdfExport, RenderedPageHasTheStaffLinesWhereTheLayoutPutsThem) {
     // The staff starts at the left margin of the page picture.
     EXPECT_GT(page.At(static_cast<int>(left + 20), 70), 200);
     EXPECT_LT(page.At(static_cast<int>(left + 40), 70), 100);
+}
+
+// One staff line where a column of the page crosses it: its ink (the darkness of its rows
+// added up, in rows of full black) and its darkest grey.
+struct LineInk {
+    double ink = 0;
+    int darkest = 255;
+};
+
+// The lines crossing column x from the top of the page down to `bottom`; empty when a run of
+// dark rows is too long for a staff line (a bar line or a glyph stands in the column).
+std::vector<LineInk> LinesAt(const GreyPage& page, int x, int bottom) {
+    std::vector<LineInk> lines;
+    int run = 0;
+    for (int y = 0; y < std::min(bottom, page.height); ++y) {
+        const int grey = page.At(x, y);
+        if (grey < 250) {
+            if (run == 0) {
+                lines.emplace_back();
+            }
+            ++run;
+            lines.back().ink += (255 - grey) / 255.0;
+            lines.back().darkest = std::min(lines.back().darkest, grey);
+            if (run > 12) {
+                return {};
+            }
+        } else {
+            run = 0;
+        }
+    }
+    return lines;
+}
+
+// The bass staff prints as dark and as wide as the treble staff, every line on whole pixels
+// of the device (360 dots per inch), whether the page prints at 3.58 or is fitted to the
+// paper: read back at the device's resolution (and at twice it) each line is a band of full
+// black rows of one width. A viewer at a lower resolution rounds each band to its own
+// pixels; there every line must still show in black.
+TEST(PdfExport, BothStavesPrintTheirLinesEquallyDarkAtEveryScale) {
+    PageInput input = StartExercise();
+    input.collection.clear();  // staves only: every column between the bar lines is clean
+    struct Case {
+        int viewportWidth;  // 809 prints at 3.58, 1400 is fitted to the paper (about 2.1)
+        double dpi;
+    };
+    for (const Case c : {Case{kDefaultViewportWidth, 360}, Case{kDefaultViewportWidth, 720},
+                         Case{kDefaultViewportWidth, 150}, Case{1400, 360}, Case{1400, 150}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "viewport " << c.viewportWidth << ", " << c.dpi << " dpi");
+        const bool devicePixels = c.dpi >= kPrintResolution;
+        const PageLayout layout = LayOutPage(input.exercise, c.viewportWidth, PageVariant::Normal);
+        ASSERT_EQ(layout.Systems(), 1);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("staves.pdf"));
+        ASSERT_EQ(WritePdf(pdf, layout, input), QString());
+        const std::vector<GreyPage> pages =
+            RenderPdf(pdf, c.dpi, dir.filePath(QStringLiteral("p")));
+        ASSERT_EQ(pages.size(), 1U);
+        const GreyPage& page = pages[0];
+
+        // Columns across the middle of the page, clear of the bar lines.
+        double trebleInk = 0;
+        double bassInk = 0;
+        int trebleDarkest = 0;
+        int bassDarkest = 0;
+        int columns = 0;
+        for (int i = -20; i <= 20; ++i) {
+            const int x = page.width / 2 + i * page.width / 100;
+            const std::vector<LineInk> lines = LinesAt(page, x, page.height / 3);
+            if (lines.empty()) {
+                continue;
+            }
+            ASSERT_EQ(lines.size(), 10U) << "column " << x;
+            ++columns;
+            for (size_t k = 0; k < lines.size(); ++k) {
+                if (devicePixels) {
+                    // Every line of the page has the ink of the first one.
+                    EXPECT_NEAR(lines[k].ink, lines[0].ink, 0.05)
+                        << "line " << k << " in column " << x;
+                }
+                EXPECT_LT(lines[k].darkest, 8) << "line " << k << " in column " << x;
+                (k < 5 ? trebleInk : bassInk) += lines[k].ink / 5;
+                (k < 5 ? trebleDarkest : bassDarkest) += lines[k].darkest;
+            }
+        }
+        ASSERT_GT(columns, 20);
+        trebleInk /= columns;
+        bassInk /= columns;
+        std::printf(
+            "viewport %d at %.0f dpi: treble ink %.2f rows, darkest grey %.1f; "
+            "bass ink %.2f rows, darkest grey %.1f\n",
+            c.viewportWidth, c.dpi, trebleInk, trebleDarkest / (5.0 * columns), bassInk,
+            bassDarkest / (5.0 * columns));
+        if (devicePixels) {
+            EXPECT_NEAR(bassInk, trebleInk, 0.01);
+            // As wide as one enlarged pixel of the page, rounded to whole device pixels (an
+            // A4 page is 2976 of them across; a wider page is fitted to it).
+            const double scale = std::min(kPrintScale, 2976.0 / layout.pictureWidth);
+            EXPECT_NEAR(trebleInk, std::round(scale) * c.dpi / kPrintResolution, 0.05)
+                << "scale " << scale;
+        }
+    }
 }
 
 TEST(PdfExport, LongScoresBreakBetweenSystemsOntoFurtherPages) {
