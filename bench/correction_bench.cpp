@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the correction: the checks of a 320-slot answer, the whole correction of it
 // (extraction, checks, verdict), and ContextRules alone as the answer generator calls it.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of opening a harmony file of 10 MB, the largest size the hardening goals name: decoding
 // the records alone, and the whole load command (read, checks, staves, placing the notes).
 // The counters give the peak of memory the load allocated, as a multiple of the file size.

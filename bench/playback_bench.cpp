@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the play clock: a 64-slot score played at "BPM= 120" through the recording back
 // end with the real precise timer, as the play mode drives it. Reports how far every attack
 // falls from its ideal moment (tick 8s of slot s after Play): median, 99th percentile, max.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer generator on the exercises of bench/exercises (8, 16 and 32 chords with 5 and 26
 // chords, 8 chords with 89; given bass and given soprano): the exact counts, the first answer
 // file, `connect --limit 1000`, `sample -n 12`, and the whole connection stage where its files

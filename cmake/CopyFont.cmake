@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the music font and its licence into the data folder when setup has fetched them.
 foreach(name bravura.otf LICENSE.txt)
   if(EXISTS ${SRC}/${name})

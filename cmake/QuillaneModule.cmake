@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quillane_add_module(NAME SOURCES src... [DEPENDS target...] [PUBLIC_DEPENDS target...])
 # Declares one library of the program. Logic libraries depend on Qt6::Core at most; view
 # libraries name Qt6::Widgets themselves. Dependencies link PRIVATE unless given as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (scripts/package runs CPack with it). Library dependencies come from
 # dpkg-shlibdeps; the soundfont, the Japanese font and Qt SQL's SQLite driver (the help engine
 # reads its collection through it) are needed at run time without being linked. No maintainer scripts: the triggers of shared-mime-info, desktop-file-utils and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render_icon IN.svg SIZE OUT.png: renders an SVG picture into a square PNG of SIZE pixels
 // with a transparent background (the fixed-size icons of the icon theme). Exit status 1 when
 // the picture cannot be read or the PNG cannot be written.

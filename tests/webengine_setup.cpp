@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process setup for the tests that run the content browser's web engine.
 
 #include <unistd.h>

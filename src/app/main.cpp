@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quillane: the program's entry point. Resolves the application folder, reads the command
 // line, sets up the fonts and runs the start-up sequence; the message loop does the rest.
 

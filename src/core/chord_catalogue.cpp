@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/chord_catalogue.h"
 
 #include "core/item_reader.h"

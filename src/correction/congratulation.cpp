@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "correction/congratulation.h"
 
 #include "document/note_pitch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/unreadable_notes.h"
 
 #include "core/command_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The author's feedback in the running program: a sharp written in a C-major exercise is
 // named in the status bar at once, and Create Exercises states what the students will meet.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of quillane: read before any window exists.
 #include "app/command_line.h"
 

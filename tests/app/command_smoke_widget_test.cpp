@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the menu bar and the toolbar, run in the running program on an opened
 // exercise, once as a student and once as an author: each one acts or is refused as its
 // state says, and none of them ends the program or waits for ever. Modal dialogs are answered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction window and the play mode in the running program, offscreen: Correct on a
 // wrong answer slides the window in with the verdict and paints the faults red; Correct again
 // closes it; Play sounds the answer through the recording back end; opening another score

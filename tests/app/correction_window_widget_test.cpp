@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction window's place line: it fits its panel for every pair of voices and every
 // measure number a score can have.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the user sees is Japanese. The program's windows are walked, widget by widget
 // and action by action, and each visible text is compared with the few English texts the
 // program's design itself prescribes.

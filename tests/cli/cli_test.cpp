@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillane-cli check: golden answers in tests/data/cli and the JSON the tool prints for them.
 // The fixture files are written by the disabled test WriteFixtures below (run it with
 // --gtest_also_run_disabled_tests --gtest_filter='*WriteFixtures*' to rewrite them).

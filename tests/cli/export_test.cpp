@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillane-cli export: the page of a start exercise as PDF and bitmaps, and its refusals.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillane-cli render: a start exercise becomes a WAV file that sounds and lasts as long as
 // the tempo says.
 #include <gtest/gtest.h>

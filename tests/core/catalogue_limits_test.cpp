@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chord catalogue at the edges of its size: every four-digit code, a count that the file
 // cannot hold, codes of more than four digits.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reasons of failed file operations, as the user reads them.
 #include "core/system_error.h"
 

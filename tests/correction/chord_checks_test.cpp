@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chord checks: bass, chord members, inner roots, ranges, leading tones, omissions,
 // deceptive doubling and spacing, on answers placed on a score and extracted.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connection checks: the progression rules and the motion rules, and the fault count the
 // answer generator filters on.
 #include <gtest/gtest.h>

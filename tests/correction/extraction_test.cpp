@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extraction of voices and chords from the main canvas, the slot helpers, the play tables
 // and the Correct command.
 #include <gtest/gtest.h>

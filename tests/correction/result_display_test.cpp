@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the correction window shows for a verdict, where the fault is, and the congratulation.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdict: which class of fault is reported, with which messages, and what is painted.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An installation into a temporary prefix (the fixture Desktop.InstallIntoTemporaryPrefix):
 // the installed programs run from it with its data, the command lines answer without a
 // display, and the MIME type, its magic and the icons are found as a desktop finds them.

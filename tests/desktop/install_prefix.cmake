@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build BUILD into the prefix PREFIX (emptied first) and builds the prefix's MIME
 # database, as a package installation would. A "data" folder is placed next to the prefix,
 # as /data may stand next to /usr: the installed programs must not take it for theirs.

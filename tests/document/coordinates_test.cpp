@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/coordinates.h"
 #include "document/element.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A harmony file may hold only as many elements as its score has room for; one record more is
 // refused as soon as it is read.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the file system met by the settings file: reading never waits and falls back to
 // the defaults; a failed write says why and keeps the previous settings byte for byte, with
 // no partial file left beside them.

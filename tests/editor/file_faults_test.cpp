@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the file system met by saving and opening harmony files: each gives a clear
 // message, the file saved before stays byte for byte, no partial file is left behind, and the
 // score on screen stays as it was.

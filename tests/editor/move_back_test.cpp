@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A press on a note that does not move it to another step changes nothing: not its pitch,
 // not its signs, not the signs it governs later in its measure, not the changed flag.
 

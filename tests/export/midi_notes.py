@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a Standard MIDI File with mido and prints what the export tests compare, as JSON:
 the file type, ticks per quarter and, per track, its notes [start, pitch, length, velocity,
 channel] in ticks, its tempo, time and key signature events and its program changes."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Validation of MusicXML files against the MusicXML 4.0 schema with xmllint, the reader a

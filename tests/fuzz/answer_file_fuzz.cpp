@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer file (".asn") of the answer generator, read by the answer browser: any file is
 // read or refused with a reason, never with a table larger than its numbers can fill.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The candidate file (".asc") of the answer generator, read line by line by the connection
 // search: any file gives sequences of exactly N known chord codes, or stops with a reason.
 // The first input byte chooses the exercise's chord count N (1..8); the rest is the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chord catalogue ("Chord2.crd"): any file is loaded or refused with a reason; a loaded
 // catalogue answers every lookup the checks and the chord boxes make.
 

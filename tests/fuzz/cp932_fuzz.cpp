@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP932 at the file boundary: any bytes decode without a fault, and a text that the encoder
 // accepts comes back unchanged, so a save never stores a text other than the one shown.
 

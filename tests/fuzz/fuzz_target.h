@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every fuzz target defines this entry point. Under clang it is driven by libFuzzer; in the

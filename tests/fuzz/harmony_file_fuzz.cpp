@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The harmony file (".hm") reader in memory, as fast as the fuzzer can drive it: decoding the
 // records with their checks, the chord-catalogue check of loading, the staves of the new key
 // and metre, and the placing of the stored notes and chord boxes. What a save then writes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The harmony file (".hm") on its whole way into the score window: the bytes are written to a
 // file and opened with the load command, which reads the records, checks them against the
 // chord catalogue and places the stored notes and chord boxes on the staves. A refused file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item reader and the two tables read with it, the messages ("Message1.mgt") and the
 // hints ("Hint.mgt"): any file gives a table, every number asked for gives a text.
 

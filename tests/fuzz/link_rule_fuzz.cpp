@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link rule of the content browser: any address of a page link either opens a harmony file
 // inside the application folder or is refused with a reason; no address leads out of the
 // folder, through "..", escapes or a symbolic link. The input is the address, as UTF-8.

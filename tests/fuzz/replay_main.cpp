@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replay driver for the ordinary test build: runs LLVMFuzzerTestOneInput once for every file
 // named on the command line or found (recursively) in a folder named there, in a sorted
 // order. Under the sanitizers any fault in a reader stops the run with its report; a clean run

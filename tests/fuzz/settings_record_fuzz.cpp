@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings record ("ZMRcontents.cfg"): any file gives a record or the defaults, and a
 // record read from a file is written back and read again unchanged.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap export: packing, trimming and the file, against golden files written by a
 // separate writer (tests/data/print/make_golden.py) from the same pictures.
 #include "print/bmp_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the file system met by the bitmap export: each shows why, the bitmap exported
 // before stays byte for byte and no partial file is left beside it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an author is told about an exercise: its number of correct answers when it is made,
 // and, while writing it, a sign in C major that the correction refuses.
 #include <gtest/gtest.h>

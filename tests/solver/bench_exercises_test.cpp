@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's exercises (bench/exercises/*.hm) are written by this disabled test:
 //   solver_tests --gtest_also_run_disabled_tests --gtest_filter='*WriteBenchExercises*'
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chord sequences of an exercise: the candidates per position, the progression rule between
 // them, the exact count and the candidate file.
 #include <gtest/gtest.h>

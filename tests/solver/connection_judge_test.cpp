@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer generator's connection judge against the correction's ContextRules: on every pair
 // of voicings of neighbouring candidate chords of several exercises, and on the same voicings
 // with single notes moved (out of order, leaps, parallels), both give the same verdict.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Voicings, chains and answer files: counts against enumeration, every answer against the
 // correction, the connection stage's files, questions, cancel and refusals.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the file system met by the answer generator's files: a candidate file that cannot
 // be written completely leaves the earlier one as it was and no partial file; a folder or a
 // FIFO under the name of a candidate or answer file is refused at once, never waited on; a

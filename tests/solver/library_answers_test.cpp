@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every answer the generator draws is one the correction accepts once it is written: for
 // every shipped harmony file (the library and the start exercises) and for small exercises
 // at the edges of the staves and of the signs, answers drawn at random are written into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every shipped exercise has at least one correct answer: each is loaded as `quillane-cli
 // count` loads it and counted exactly by the answer generator.
 #include <gtest/gtest.h>

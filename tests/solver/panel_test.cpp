@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator panel's two stages and the answer browser, through fakes of their ports.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Uniform sampling of answers, and the answer-generator commands of quillane-cli end to end.
 #include <gtest/gtest.h>
 

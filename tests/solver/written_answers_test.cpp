@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated answers as the score writes them: every note on the grand staff, spelled by its
 // degree, with the signs its measure needs, on the staff that keeps the voices in order; and
 // read back, from the answer pane and from saved harmony files, as exactly the generated

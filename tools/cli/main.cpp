@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillane-cli: Quillane's logic from the shell, one command per file (NAME_command.h/.cpp).
 // A new command adds its include and one line to kCommands; --help for it comes with that.
 

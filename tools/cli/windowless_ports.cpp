@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowless_ports.h"
 
 #include "core/command_state.h"

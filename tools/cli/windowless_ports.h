@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ports a harmony file load talks to, answered without a window: quillane-cli loads files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the exercise library: graded given-bass and given-soprano exercises from the first
 // root-position cadences to the double dominant, saved as harmony files in contents/ex, and
 // the catalogue page contents/exercises.html that links to each of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the start exercises: short given bass or soprano lines in root position or first
 // inversion, each with one chord box per chord, saved as harmony files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/view/command_mirror.h"
 
 namespace quillane::app::view {

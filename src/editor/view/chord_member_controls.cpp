@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/view/chord_member_controls.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/view/login_dialog.h"
 
 #include "editor/view/dialog_buttons.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/devices/rtmidi_port_output.h"
 
 #include <rtmidi/RtMidi.h>

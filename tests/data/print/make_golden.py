@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the golden bitmaps of tests/print/bmp_writer_test.cpp from the same test pictures,
 packed by this separate writer (1 bit per pixel, bottom row first, white = 1)."""
 import struct

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview window offscreen, and the PDF export rendered back with pdftoppm.
 #include <gtest/gtest.h>
 
