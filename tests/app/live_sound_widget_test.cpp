@@ -1,0 +1,315 @@
+// The running program, offscreen, sounding through the built-in synthesizer into a private
+// PulseAudio server whose null sink is recorded: what a listener would hear. Each playback is
+// compared with the WAV render of the same score (the same synthesizer without a sound card):
+// no dropouts, the attacks where the render has them, silence soon after Pause or Stop, no
+// clipping. Then the audio server dies or hangs under the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <chrono>
+#include <set>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/view/shell_windows.h"
+#include "editor/view/score_glyphs.h"
+#include "fakes.h"
+#include "live_audio.h"
+#include "playback/devices/fluid_synth_output.h"
+#include "playback/devices/score_render.h"
+#include "playback/play_tick.h"
+
+namespace quillane::app::view {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using quillane::testing::Pcm;
+using quillane::testing::PrivatePulseServer;
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "live_sound_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance()
+                                   ? static_cast<QApplication*>(QApplication::instance())
+                                   : new QApplication(argc, argv);
+    return *app;
+}
+
+bool RunUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
+
+void RunFor(int ms) {
+    RunUntil([] { return false; }, ms);
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Passes every message on to the synthesizer and notes when it was sent.
+class TimedOutput : public playback::IMidiOutput {
+public:
+    explicit TimedOutput(playback::IMidiOutput& device) : m_device(device) {}
+    int DeviceCount() override { return m_device.DeviceCount(); }
+    int Open() override { return m_device.Open(); }
+    int ShortMessage(int32_t message) override {
+        sent.push_back({Clock::now(), message});
+        return m_device.ShortMessage(message);
+    }
+    int Close() override { return m_device.Close(); }
+
+    struct Sent {
+        Clock::time_point at;
+        int32_t message;
+        bool Attack() const { return ((message >> 16) & 0x7F) != 0; }
+    };
+    std::vector<Sent> sent;
+
+private:
+    playback::IMidiOutput& m_device;
+};
+
+Pcm ReadWav(const QString& path) {
+    Pcm pcm;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return pcm;
+    }
+    const QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("data") + 8;
+    pcm.samples.resize(static_cast<size_t>(bytes.size() - data) / 4 * 2);
+    std::memcpy(pcm.samples.data(), bytes.constData() + data, pcm.samples.size() * 2);
+    return pcm;
+}
+
+class LiveSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<PrivatePulseServer>();
+        if (!server->Running()) {
+            GTEST_SKIP() << "no private PulseAudio server could be started: "
+                         << server->Why().toStdString();
+        }
+        Application();
+        const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
+        ASSERT_TRUE(QDir(appDir.path()).mkpath("icons"));
+        for (const char* name : {"Message1.mgt", "Chord2.crd", "Hint.mgt", "bravura.otf"}) {
+            ASSERT_TRUE(QFile::copy(data.filePath(name), appDir.filePath(name))) << name;
+        }
+        for (const QString& name : QDir(data.filePath("icons")).entryList({"*.svg"})) {
+            QFile::copy(data.filePath("icons/" + name), appDir.filePath("icons/" + name));
+        }
+        state.shell.AppFolder = appDir.path() + '/';
+        state.shell.SettingsPath = config.filePath("ZMRcontents.cfg");
+        windows = std::make_unique<ShellWindows>(
+            state, prompter, dispatcher,
+            editor::view::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
+        shell = std::make_unique<Shell>(state, prompter, dispatcher, midi, *windows);
+        windows->SetShell(shell.get());
+        shell->RegisterCommands();
+        ASSERT_TRUE(RunStartup(state, *windows, prompter, midi));
+        ASSERT_TRUE(midi.MidiIsOpen());
+        ASSERT_EQ(synth.Driver(), "pulseaudio");
+        prompter.boxes.clear();
+    }
+    void TearDown() override {
+        if (windows && windows->Frame()) {
+            windows->Frame()->CloseWithoutAsking();
+        }
+    }
+
+    void Open(const QString& path) {
+        state.hooks.LoadHarmonyFile(path);
+        ASSERT_EQ(state.document.CurrentFilePath, path);
+        windows->Frame()->Action("mnuSelectPiano")->trigger();
+        ASSERT_EQ(state.editor.Mode, 3);
+    }
+    bool Playing() { return windows->Playback()->PlayTimer().isActive(); }
+    playback::PlayPosition Position() { return windows->Playback()->Engine()->Position(); }
+    void Trigger(const char* action) { windows->Frame()->Action(action)->trigger(); }
+
+    std::unique_ptr<PrivatePulseServer> server;
+    QTemporaryDir config;
+    QTemporaryDir appDir;
+    ProgramState state;
+    testing::FakePrompter prompter;
+    playback::devices::FluidSynthOutput synth{playback::devices::DefaultSoundFontPath(),
+                                              {QStringLiteral("pulseaudio")}};
+    TimedOutput device{synth};
+    playback::MidiOutput midi{device, prompter, state.messages};
+    CommandDispatcher dispatcher{prompter};
+    std::unique_ptr<ShellWindows> windows;
+    std::unique_ptr<Shell> shell;
+};
+
+enum class Ending { ToTheEnd, PauseInSlot3, StopInSlot5 };
+
+struct Playback {
+    const char* file;  // under the data folder, or tests/data
+    int tempo;         // 0: the tempo the score loads with
+    Ending ending;
+};
+
+std::string NameOf(const ::testing::TestParamInfo<Playback>& info) {
+    std::string name = QFileInfo(info.param.file).baseName().toStdString();
+    name += info.param.ending == Ending::ToTheEnd       ? "_ToTheEnd"
+            : info.param.ending == Ending::PauseInSlot3 ? "_PauseInSlot3"
+                                                        : "_StopInSlot5";
+    return name;
+}
+
+class LivePlayback : public LiveSound, public ::testing::WithParamInterface<Playback> {};
+
+TEST_P(LivePlayback, SoundsLikeTheRenderWithoutDropouts) {
+    const Playback& p = GetParam();
+    const QString path = QString::fromUtf8(p.file).startsWith("st")
+                             ? QStringLiteral(QUILLANE_APP_DATA_DIR "/") + p.file
+                             : QStringLiteral(QUILLANE_TEST_DATA_DIR "/") + p.file;
+    Open(path);
+    if (p.tempo > 0) {
+        windows->Score()->TempoSlider()->setValue(p.tempo);
+    }
+    const int tempo = playback::TempoOfCaption(QStringLiteral("BPM= %1").arg(
+        windows->Score()->TempoSlider()->value()));
+
+    ASSERT_TRUE(server->StartRecording());
+    RunFor(300);
+    device.sent.clear();
+    Trigger("mnuPlayPlay");
+    const int interval = windows->Playback()->PlayTimer().interval();
+    switch (p.ending) {
+        case Ending::ToTheEnd:
+            ASSERT_TRUE(RunUntil([&] { return !Playing(); }, 60000));
+            break;
+        case Ending::PauseInSlot3:
+            ASSERT_TRUE(RunUntil([&] { return Position().PlaySlot == 3 && Position().PlayPhase >= 4; },
+                                 20000));
+            Trigger("mnuPlayPlay");
+            break;
+        case Ending::StopInSlot5:
+            ASSERT_TRUE(RunUntil([&] { return Position().PlaySlot == 5 && Position().PlayPhase >= 4; },
+                                 20000));
+            Trigger("mnuPlayStop");
+            break;
+    }
+    ASSERT_FALSE(Playing());
+    const Clock::time_point silenced = device.sent.back().at;
+    RunFor(1400);
+    const Pcm live = server->StopRecording();
+    EXPECT_TRUE(prompter.boxes.empty());
+
+    // The attacks as the play clock sent them: the slot of each, counted from the first.
+    const auto firstAttack = std::find_if(device.sent.begin(), device.sent.end(),
+                                          [](const TimedOutput::Sent& s) { return s.Attack(); });
+    ASSERT_NE(firstAttack, device.sent.end());
+    std::set<int> attackSlots;
+    for (auto it = firstAttack; it != device.sent.end(); ++it) {
+        if (it->Attack()) {
+            attackSlots.insert(static_cast<int>(std::lround(Ms(it->at - firstAttack->at) /
+                                                             (8.0 * interval))) + 1);
+        }
+    }
+
+    // The same score through the same synthesizer into a file.
+    QTemporaryDir out;
+    testing::FakePrompter quiet;
+    const playback::devices::RenderResult render = playback::devices::RenderScoreToWav(
+        state.score, tempo, out.filePath("render.wav"), quiet, state.messages);
+    ASSERT_TRUE(render.ok) << render.error.toStdString();
+    ASSERT_EQ(render.intervalMs, interval);
+    const Pcm wav = ReadWav(out.filePath("render.wav"));
+
+    const quillane::testing::SoundStats stats = quillane::testing::Measure(live);
+    EXPECT_EQ(stats.gaps, 0) << "longest " << stats.longestGapMs << " ms, "
+                             << stats.gapMsTotal << " ms in all";
+    EXPECT_LT(stats.peak, 1.0);
+    EXPECT_GT(stats.peak, 0.05);
+
+    const auto liveSpan = quillane::testing::SoundingSpan(live);
+    const auto wavSpan = quillane::testing::SoundingSpan(wav);
+    ASSERT_TRUE(liveSpan && wavSpan);
+    const double liveFirstMs = 1000.0 * static_cast<double>(liveSpan->first) / Pcm::kRate;
+    const double lagMs = liveFirstMs - 1000.0 * static_cast<double>(wavSpan->first) / Pcm::kRate;
+    for (int slot : attackSlots) {
+        const double expected = (slot - 1) * 8.0 * interval;
+        const double inRender = quillane::testing::AttackNear(wav, expected, 15);
+        const double heard = quillane::testing::AttackNear(live, inRender + lagMs, 30) - lagMs;
+        EXPECT_NEAR(heard, inRender, 10) << "slot " << slot;
+    }
+
+    // Silence within a second of the release sweep (mapped onto the recording through the
+    // first attack).
+    const double silencedMs = liveFirstMs + Ms(silenced - firstAttack->at);
+    const auto from = static_cast<size_t>((silencedMs + 1000.0) * Pcm::kRate / 1000.0);
+    ASSERT_LT(from + Pcm::kRate / 10, live.Frames()) << "recording too short";
+    EXPECT_LT(quillane::testing::LevelFromDb(live, from), -60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, LivePlayback,
+    ::testing::Values(Playback{"st01.hm", 0, Ending::ToTheEnd},
+                      Playback{"st01.hm", 0, Ending::PauseInSlot3},
+                      Playback{"st01.hm", 0, Ending::StopInSlot5},
+                      Playback{"st02.hm", 200, Ending::ToTheEnd},
+                      Playback{"st02.hm", 200, Ending::PauseInSlot3},
+                      Playback{"st02.hm", 200, Ending::StopInSlot5},
+                      Playback{"cli/correct_six_measures.hm", 240, Ending::ToTheEnd},
+                      Playback{"cli/correct_six_measures.hm", 240, Ending::PauseInSlot3},
+                      Playback{"cli/correct_six_measures.hm", 240, Ending::StopInSlot5}),
+    NameOf);
+
+TEST_F(LiveSound, AServerThatDiesStopsPlaybackWithOneMessageAndTheNextPlaySoundsAfterItsReturn) {
+    Open(QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/correct_six_measures.hm"));
+    windows->Score()->TempoSlider()->setValue(240);
+    Trigger("mnuPlayPlay");
+    ASSERT_TRUE(RunUntil([&] { return Position().PlaySlot == 2; }, 5000));
+    server->Kill();
+    ASSERT_TRUE(RunUntil([&] { return !Playing(); }, 3000)) << "playback went on in silence";
+    RunFor(300);
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].text,
+              QStringLiteral("midiShortMsg()Error result= %1")
+                  .arg(playback::devices::FluidSynthOutput::kOutputLost));
+
+    ASSERT_TRUE(server->Start()) << server->Why().toStdString();
+    ASSERT_TRUE(server->StartRecording());
+    Trigger("mnuPlayHead");
+    Trigger("mnuPlayPlay");
+    ASSERT_TRUE(RunUntil([&] { return Position().PlaySlot == 3; }, 5000));
+    Trigger("mnuPlayStop");
+    RunFor(300);
+    const Pcm heard = server->StopRecording();
+    EXPECT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_GT(quillane::testing::Measure(heard).peak, 0.05) << "Play after the return is silent";
+}
+
+TEST_F(LiveSound, AHangingServerDoesNotHoldTheProgramsClose) {
+    Open(QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/correct_six_measures.hm"));
+    Trigger("mnuPlayPlay");
+    ASSERT_TRUE(RunUntil([&] { return Position().PlaySlot == 2; }, 5000));
+    server->Freeze();
+    RunFor(200);
+    QElapsedTimer clock;
+    clock.start();
+    windows->Frame()->close();
+    ASSERT_TRUE(midi.Closed());
+    // The device itself goes with the program.
+    synth.Close();
+    EXPECT_LT(clock.elapsed(), 2000);
+    server->Thaw();
+}
+
+}  // namespace
+}  // namespace quillane::app::view
