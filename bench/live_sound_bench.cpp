@@ -1,13 +1,16 @@
 // The built-in synthesizer on a private PulseAudio server with a null sink (started here;
 // the bench skips with a message when it cannot be):
-// - IdleCpu: the synthesizer opened and left idle for 10 s. CPU time of this process and of
-//   the server over the window, read from /proc/PID/stat (user + system ticks), as a
-//   percentage of one core; independent of the other load on the machine.
+// - IdleCpu: the synthesizer opened and left idle for 10 s. CPU time of this process (all its
+//   threads, getrusage) and of the server (/proc/PID/stat, user + system ticks of 10 ms) over
+//   the window, as a percentage of one core; independent of the other load on the machine.
+//   IdleCpuOutputOpen: the same with the audio output kept open all the time (what an idle
+//   program costs until the output closes).
 // - LivePlayback: a score played to its end by the play clock (the real precise timer, as the
 //   play mode drives it) while the sink's monitor is recorded: silent gaps (runs of at least
 //   32 zero frames between the first and the last sound), their longest and total length,
 //   the largest jump between neighbouring samples, and the same jump in the WAV render.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -61,28 +64,55 @@ double CpuTicks(qint64 pid) {
     return fields.size() > 12 ? fields[11].toDouble() + fields[12].toDouble() : 0;
 }
 
+// CPU seconds used by this process so far, all threads.
+double OwnCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void MeasureIdle(benchmark::State& state, playback::devices::FluidSynthOutput& synth) {
+    if (synth.DeviceCount() < 1 || synth.Open() != 0) {
+        state.SkipWithError("the synthesizer did not open");
+        return;
+    }
+    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    const double self0 = OwnCpuSeconds();
+    const double server0 = CpuTicks(Server().Pid());
+    QThread::sleep(10);
+    const double self = (OwnCpuSeconds() - self0) / 10.0 * 100.0;
+    const double server = (CpuTicks(Server().Pid()) - server0) / tick / 10.0 * 100.0;
+    state.counters["program_cpu_pct"] = self;
+    state.counters["server_cpu_pct"] = server;
+    state.counters["together_pct"] = self + server;
+    synth.Close();
+}
+
 void BM_IdleCpu(benchmark::State& state) {
     Application();
     if (!Server().Running()) {
         state.SkipWithError(("no PulseAudio server: " + Server().Why()).toStdString().c_str());
         return;
     }
-    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
     for (auto _ : state) {
         playback::devices::FluidSynthOutput synth;
-        if (synth.DeviceCount() < 1 || synth.Open() != 0) {
-            state.SkipWithError("the synthesizer did not open");
-            return;
-        }
-        const double self0 = CpuTicks(0);
-        const double server0 = CpuTicks(Server().Pid());
-        QThread::sleep(10);
-        const double self = (CpuTicks(0) - self0) / tick / 10.0 * 100.0;
-        const double server = (CpuTicks(Server().Pid()) - server0) / tick / 10.0 * 100.0;
-        state.counters["program_cpu_pct"] = self;
-        state.counters["server_cpu_pct"] = server;
-        state.counters["together_pct"] = self + server;
-        synth.Close();
+        MeasureIdle(state, synth);
+    }
+}
+
+void BM_IdleCpuOutputOpen(benchmark::State& state) {
+    Application();
+    if (!Server().Running()) {
+        state.SkipWithError(("no PulseAudio server: " + Server().Why()).toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        playback::devices::SynthTiming timing;
+        timing.idleClose = std::chrono::hours(1);
+        playback::devices::FluidSynthOutput synth(playback::devices::DefaultSoundFontPath(),
+                                                  {QStringLiteral("pulseaudio")}, timing);
+        MeasureIdle(state, synth);
     }
 }
 
@@ -204,6 +234,7 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
 }  // namespace
 
 BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleCpuOutputOpen)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LivePlayback, st01, "st01.hm")
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
