@@ -209,6 +209,9 @@ TEST_F(PulseOutputTest, ClosingDoesNotWaitLongOnAHangingServer) {
     server.Thaw();
 }
 
+// A stream latency the user chose for PulseAudio is kept by the program.
+const bool kUserSetPulseLatency = !qEnvironmentVariableIsEmpty("PULSE_LATENCY_MSEC");
+
 class AudioBufferTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AudioBufferTest, EveryDriverGetsLongPeriodsAndAShortBuffer) {
@@ -231,6 +234,11 @@ TEST_P(AudioBufferTest, EveryDriverGetsLongPeriodsAndAShortBuffer) {
     // ...and a note still sounds within 40 ms: the buffer plus the period of delay of the
     // timed placement.
     EXPECT_LT(1000.0 * (buffer.periods + 1) * buffer.periodSize / buffer.sampleRate, 40.0);
+    if (driver == QStringLiteral("pulseaudio") && !kUserSetPulseLatency) {
+        // The stream buffer PulseAudio is asked for is the whole buffer, not one period.
+        EXPECT_EQ(qEnvironmentVariableIntValue("PULSE_LATENCY_MSEC"), PulseLatencyMs(buffer));
+        EXPECT_EQ(PulseLatencyMs(buffer), 23);
+    }
     delete_fluid_settings(settings);
 }
 

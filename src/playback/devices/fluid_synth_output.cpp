@@ -80,9 +80,8 @@ int PlayShortMessage(fluid_synth_t* synth, int32_t message) {
 AudioBuffer AudioBufferFor(const QString& driver) {
     // 512 frames (11.6 ms) per period: the audio thread wakes about 86 times a second instead
     // of 690 at FluidSynth's 64, and a wake-up a few milliseconds late no longer empties the
-    // buffer. PulseAudio's stream holds one period (the server adds its own), ALSA's two,
-    // SDL2's one; with the period of delay of the timed placement a note sounds 25 to 35 ms
-    // after it is sent.
+    // buffer. PulseAudio's and ALSA's buffers hold two periods, SDL2's one; with the period of
+    // delay of the timed placement a note sounds at most 35 ms after it is sent.
     (void)driver;
     return {512, 2, 44100.0};
 }
@@ -93,6 +92,19 @@ void ConfigureAudioDriver(fluid_settings_t* settings, const QString& driver) {
     fluid_settings_setint(settings, "audio.period-size", buffer.periodSize);
     fluid_settings_setint(settings, "audio.periods", buffer.periods);
     fluid_settings_setnum(settings, "synth.sample-rate", buffer.sampleRate);
+    if (driver == QStringLiteral("pulseaudio") &&
+        qEnvironmentVariableIsEmpty("PULSE_LATENCY_MSEC")) {
+        // FluidSynth's PulseAudio driver asks for a stream buffer of one period, which leaves
+        // no room for a late wake-up of the client's or the server's thread; PulseAudio's own
+        // setting gives the stream the whole buffer, periods x period, as ALSA has it. Set once
+        // for the process (a value the user set is kept).
+        qputenv("PULSE_LATENCY_MSEC", QByteArray::number(PulseLatencyMs(buffer)));
+    }
+}
+
+int PulseLatencyMs(const AudioBuffer& buffer) {
+    return static_cast<int>(std::lround(1000.0 * buffer.periods * buffer.periodSize /
+                                        buffer.sampleRate));
 }
 
 AudioBuffer AudioBufferOf(fluid_settings_t* settings) {

@@ -39,10 +39,14 @@ struct AudioBuffer {
 // The buffer chosen for a driver ("pulseaudio", "alsa", "sdl2"; others get the ALSA one).
 AudioBuffer AudioBufferFor(const QString& driver);
 // Writes the driver's buffer into the synthesizer settings (audio.period-size,
-// audio.periods, synth.sample-rate) and selects the driver (audio.driver).
+// audio.periods, synth.sample-rate) and selects the driver (audio.driver); for PulseAudio
+// also the stream's latency.
 void ConfigureAudioDriver(fluid_settings_t* settings, const QString& driver);
 // Reads the buffer back from the settings.
 AudioBuffer AudioBufferOf(fluid_settings_t* settings);
+// PulseAudio's stream latency for a buffer, in milliseconds (PULSE_LATENCY_MSEC, which
+// ConfigureAudioDriver sets for "pulseaudio" unless the user set it).
+int PulseLatencyMs(const AudioBuffer& buffer);
 
 // How long the built-in synthesizer waits before it closes an idle output or gives up on one.
 struct SynthTiming {
