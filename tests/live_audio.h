@@ -9,6 +9,7 @@
 // desktop's sound is touched. Without the pulseaudio program the server is not running and
 // Why() says so.
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -80,8 +81,7 @@ public:
         m_server->setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")));
         // As root the server runs per user only when told nothing of the system instance;
         // -n: no default script, only the two modules it needs.
-        m_server->start(m_program,
-                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+        QStringList arguments{QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
                          QStringLiteral("--system=no"), QStringLiteral("--exit-idle-time=-1"),
                          QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
                          QStringLiteral("--log-target=stderr"),
@@ -89,7 +89,8 @@ public:
                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") +
                              m_socket,
                          QStringLiteral("-L"),
-                         QStringLiteral("module-null-sink sink_name=out rate=44100 channels=2")});
+                         QStringLiteral("module-null-sink sink_name=out rate=44100 channels=2")};
+        m_server->start(m_program, arguments);
         if (!m_server->waitForStarted(5000)) {
             m_why = QStringLiteral("pulseaudio did not start: ") + m_server->errorString();
             m_server.reset();
@@ -102,6 +103,12 @@ public:
                 break;
             }
             if (QFile::exists(m_socket) && Answers()) {
+                // The server's main thread, which takes the clients' audio, runs at real-time
+                // priority where allowed (as root), as its sink thread does, so that the builds
+                // around a test do not make it drop the program's audio.
+                sched_param param{};
+                param.sched_priority = 20;
+                ::sched_setscheduler(static_cast<pid_t>(Pid()), SCHED_RR, &param);
                 return true;
             }
             QThread::msleep(20);
@@ -288,32 +295,51 @@ inline double LevelFromDb(const Pcm& pcm, size_t from) {
     return peak == 0 ? -INFINITY : 20.0 * std::log10(peak / 32768.0);
 }
 
-// The attack nearest a frame: the millisecond, within `window` ms either side of `around`,
-// at which the loudness (mean magnitude over 1 ms) rises most over the next 3 ms.
-inline double AttackNear(const Pcm& pcm, double aroundMs, double windowMs) {
-    const auto bins = static_cast<int>(pcm.Frames() / 44);
-    std::vector<double> loud(static_cast<size_t>(std::max(bins, 0)));
-    for (int b = 0; b < bins; ++b) {
-        double sum = 0;
-        for (int k = 0; k < 44; ++k) {
-            const size_t f = static_cast<size_t>(b) * 44 + static_cast<size_t>(k);
-            sum += std::abs(pcm.At(f, 0)) + std::abs(pcm.At(f, 1));
+// Where a passage of the reference sounds in another recording: the lag (ms, other minus
+// reference) within `searchMs` of `expectedLagMs` at which 75 ms of the reference from
+// `atMs` on (both channels mixed) matches the other recording best, by normalised
+// correlation; coarse steps of 4 frames, then single frames around the best.
+inline double LagNear(const Pcm& reference, double atMs, const Pcm& other, double expectedLagMs,
+                      double searchMs) {
+    const auto mono = [](const Pcm& p, long f) {
+        return f >= 0 && static_cast<size_t>(f) < p.Frames()
+                   ? static_cast<double>(p.At(static_cast<size_t>(f), 0) +
+                                         p.At(static_cast<size_t>(f), 1))
+                   : 0.0;
+    };
+    const long from = std::lround((atMs - 5.0) * Pcm::kRate / 1000.0);
+    const long length = std::lround(75.0 * Pcm::kRate / 1000.0);
+    const auto score = [&](long lag) {
+        double dot = 0;
+        double a2 = 0;
+        double b2 = 0;
+        for (long k = 0; k < length; k += 2) {
+            const double a = mono(reference, from + k);
+            const double b = mono(other, from + k + lag);
+            dot += a * b;
+            a2 += a * a;
+            b2 += b * b;
         }
-        loud[static_cast<size_t>(b)] = sum;
-    }
-    const double binMs = 44.0 * 1000.0 / Pcm::kRate;
-    const int from = std::max(1, static_cast<int>((aroundMs - windowMs) / binMs));
-    const int to = std::min(bins - 4, static_cast<int>((aroundMs + windowMs) / binMs));
-    int best = from;
-    double bestRise = -1e300;
-    for (int b = from; b <= to; ++b) {
-        const double rise = loud[static_cast<size_t>(b + 3)] - loud[static_cast<size_t>(b - 1)];
-        if (rise > bestRise) {
-            bestRise = rise;
-            best = b;
+        return dot / (std::sqrt(a2 * b2) + 1e-9);
+    };
+    const long centre = std::lround(expectedLagMs * Pcm::kRate / 1000.0);
+    const long span = std::lround(searchMs * Pcm::kRate / 1000.0);
+    long best = centre;
+    double bestScore = -2;
+    for (long lag = centre - span; lag <= centre + span; lag += 4) {
+        if (const double c = score(lag); c > bestScore) {
+            bestScore = c;
+            best = lag;
         }
     }
-    return best * binMs;
+    const long coarse = best;
+    for (long lag = coarse - 4; lag <= coarse + 4; ++lag) {
+        if (const double c = score(lag); c > bestScore) {
+            bestScore = c;
+            best = lag;
+        }
+    }
+    return 1000.0 * static_cast<double>(best) / Pcm::kRate;
 }
 
 }  // namespace quillane::testing

@@ -12,7 +12,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <chrono>
-#include <set>
+#include <map>
 
 #include "app/shell.h"
 #include "app/startup.h"
@@ -210,15 +210,17 @@ TEST_P(LivePlayback, SoundsLikeTheRenderWithoutDropouts) {
     const Pcm live = server->StopRecording();
     EXPECT_TRUE(prompter.boxes.empty());
 
-    // The attacks as the play clock sent them: the slot of each, counted from the first.
+    // The attacks as the play clock sent them: the slot of each, counted from the first, and
+    // when its first attack was sent.
     const auto firstAttack = std::find_if(device.sent.begin(), device.sent.end(),
                                           [](const TimedOutput::Sent& s) { return s.Attack(); });
     ASSERT_NE(firstAttack, device.sent.end());
-    std::set<int> attackSlots;
+    std::map<int, double> attackSlots;
     for (auto it = firstAttack; it != device.sent.end(); ++it) {
         if (it->Attack()) {
-            attackSlots.insert(static_cast<int>(std::lround(Ms(it->at - firstAttack->at) /
-                                                             (8.0 * interval))) + 1);
+            const double sentMs = Ms(it->at - firstAttack->at);
+            const int slot = static_cast<int>(std::lround(sentMs / (8.0 * interval))) + 1;
+            attackSlots.emplace(slot, sentMs);
         }
     }
 
@@ -237,17 +239,34 @@ TEST_P(LivePlayback, SoundsLikeTheRenderWithoutDropouts) {
     EXPECT_LT(stats.peak, 1.0);
     EXPECT_GT(stats.peak, 0.05);
 
+    // Where each attack of the render sounds in the recording, less how far the play clock sent
+    // it off its ideal moment (the timer's own lateness is the bench's business, not the sound
+    // output's). The recording starts at no known moment, so the attacks are compared with
+    // their median: each must sound within 10 ms of where the render puts it.
     const auto liveSpan = quillane::testing::SoundingSpan(live);
     const auto wavSpan = quillane::testing::SoundingSpan(wav);
     ASSERT_TRUE(liveSpan && wavSpan);
-    const double liveFirstMs = 1000.0 * static_cast<double>(liveSpan->first) / Pcm::kRate;
-    const double lagMs = liveFirstMs - 1000.0 * static_cast<double>(wavSpan->first) / Pcm::kRate;
-    for (int slot : attackSlots) {
+    const double wavFirstMs = 1000.0 * static_cast<double>(wavSpan->first) / Pcm::kRate;
+    const double guessMs = quillane::testing::LagNear(
+        wav, wavFirstMs, live,
+        1000.0 * static_cast<double>(liveSpan->first) / Pcm::kRate - wavFirstMs, 60);
+    std::map<int, double> lags;
+    for (const auto& [slot, sentMs] : attackSlots) {
         const double expected = (slot - 1) * 8.0 * interval;
-        const double inRender = quillane::testing::AttackNear(wav, expected, 15);
-        const double heard = quillane::testing::AttackNear(live, inRender + lagMs, 30) - lagMs;
-        EXPECT_NEAR(heard, inRender, 10) << "slot " << slot;
+        lags[slot] = quillane::testing::LagNear(wav, wavFirstMs + expected, live,
+                                                guessMs + (sentMs - expected), 40) -
+                     (sentMs - expected);
     }
+    std::vector<double> sorted;
+    for (const auto& [slot, lag] : lags) {
+        sorted.push_back(lag);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const double lagMs = sorted[sorted.size() / 2];
+    for (const auto& [slot, lag] : lags) {
+        EXPECT_NEAR(lag, lagMs, 10) << "slot " << slot;
+    }
+    const double liveFirstMs = wavFirstMs + lagMs;
 
     // Silence within a second of the release sweep (mapped onto the recording through the
     // first attack).

@@ -4,6 +4,9 @@
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
+#include <sched.h>
+
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
@@ -127,6 +130,33 @@ int64_t NowNs() {
 // Below this level (-80 dBFS) a period counts as silent.
 constexpr float kSilence = 1e-4f;
 
+// The threads of this process with a name (Linux names threads through /proc).
+std::vector<int> ThreadsNamed(const QByteArray& name) {
+    std::vector<int> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name) {
+            threads.push_back(tid.toInt());
+        }
+    }
+    return threads;
+}
+
+// The PulseAudio client library sends the audio from a thread of its own ("threaded-ml"),
+// which a busy machine can keep waiting long enough to empty the stream. Threads of that
+// name that were not there before get the audio thread's real-time priority where the system
+// grants it (root, or a real-time limit); otherwise they stay as they are.
+void RaiseNewPulseThreads(const std::vector<int>& before, int priority) {
+    for (int tid : ThreadsNamed(QByteArrayLiteral("threaded-ml"))) {
+        if (std::find(before.begin(), before.end(), tid) == before.end()) {
+            sched_param param{};
+            param.sched_priority = priority;
+            ::sched_setscheduler(tid, SCHED_FIFO, &param);
+        }
+    }
+}
+
 // Runs job on a thread of its own and waits at most limit for it. A job that overruns goes on
 // alone, so it shares ownership of everything it touches. True when it finished in time.
 bool RunWithin(std::chrono::milliseconds limit, std::function<void()> job) {
@@ -169,7 +199,10 @@ struct SynthCore {
     std::atomic<int64_t> lastSound{0};   // when it last rendered something audible
     std::atomic<int64_t> lastNote{0};    // when a note was last struck
     std::atomic<bool> fresh{true};       // the next period is the first of a new driver
-    int64_t previousPeriod = 0;          // audio thread only
+    // The audio clock (audio thread only): frames rendered since the driver opened, and the
+    // system time at which frame 0 would have been rendered had no period ever come late.
+    int64_t frames = 0;
+    double origin = 0;
 
     ~SynthCore() {
         if (synth) {
@@ -198,6 +231,15 @@ struct SynthCore {
         return message != 0 ? PlayShortMessage(synth, message) : 0;
     }
 
+    // After the driver has gone: the messages it held for a later period, then the queue.
+    void DrainAll() {
+        for (const Message& m : taken) {
+            PlayShortMessage(synth, m.message);
+        }
+        taken.clear();
+        PlayNow(0);
+    }
+
     void RenderPart(int from, int to, int nfx, float** fx, int nout, float** out) {
         std::array<float*, 8> o{};
         std::array<float*, 8> f{};
@@ -221,18 +263,31 @@ struct SynthCore {
         fluid_synth_process(synth, to - from, nfx, f.data(), nout, o.data());
     }
 
-    // The audio thread's period. A message sent d after the previous period began is played d
-    // into this one, so the spacing of the notes is kept and every note comes one period
-    // late, however the messages fall against the periods.
+    // The audio thread's period. Periods are asked for at the pace the audio is played, some
+    // of them late; the earliest ones show the audio clock. A message sent at time t is played
+    // one period after the audio clock reached t, at its exact frame, so the spacing of the
+    // notes is kept whatever the period size and however late a period is rendered (up to a
+    // period); a message the clock has not reached yet waits for the next period.
     static int Render(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
         auto* core = static_cast<SynthCore*>(data);
-        const int64_t now = NowNs();
-        {
-            const std::lock_guard<std::mutex> guard(core->queueLock);
-            core->taken.swap(core->queue);
+        const auto now = static_cast<double>(NowNs());
+        const double nsPerFrame = 1e9 / core->rate;
+        if (core->fresh.exchange(false)) {
+            core->frames = 0;
+            core->origin = now;
         }
-        const int64_t start = core->fresh.exchange(false) ? now : core->previousPeriod;
-        core->previousPeriod = now;
+        // The origin follows the earliest periods; it creeps forward by 1 ms a second so that a
+        // sound card slower than the system clock is followed too.
+        const double creep = 1e6 * len / core->rate;
+        core->origin = std::min(core->origin + creep, now - core->frames * nsPerFrame);
+        const double blockStart = core->origin + (core->frames - len) * nsPerFrame;
+        // Never wait for a sender: one that holds the queue while the machine is busy would
+        // hold the audio with it. Messages left in the queue are taken next period.
+        if (core->queueLock.try_lock()) {
+            core->taken.insert(core->taken.end(), core->queue.begin(), core->queue.end());
+            core->queue.clear();
+            core->queueLock.unlock();
+        }
         for (int i = 0; i < nout; ++i) {
             std::fill(out[i], out[i] + len, 0.0f);
         }
@@ -240,19 +295,26 @@ struct SynthCore {
             std::fill(fx[i], fx[i] + len, 0.0f);
         }
         int done = 0;
-        for (const Message& m : core->taken) {
-            const double frames = static_cast<double>(m.at - start) * core->rate / 1e9;
-            const int at = std::clamp(static_cast<int>(frames), done, len);
+        size_t played = 0;
+        for (; played < core->taken.size(); ++played) {
+            const Message& m = core->taken[played];
+            const double frame = (static_cast<double>(m.at) - blockStart) / nsPerFrame;
+            if (frame >= len) {
+                break;  // for the next period
+            }
+            const int at = std::clamp(static_cast<int>(frame), done, len);
             if (at > done) {
                 core->RenderPart(done, at, nfx, fx, nout, out);
                 done = at;
             }
             PlayShortMessage(core->synth, m.message);
         }
+        core->taken.erase(core->taken.begin(),
+                          core->taken.begin() + static_cast<std::ptrdiff_t>(played));
         if (done < len) {
             core->RenderPart(done, len, nfx, fx, nout, out);
         }
-        core->taken.clear();
+        core->frames += len;
         float peak = 0.0f;
         for (int i = 0; i < std::min(nout, 2); ++i) {
             for (int k = 0; k < len; ++k) {
@@ -260,9 +322,9 @@ struct SynthCore {
             }
         }
         if (peak > kSilence) {
-            core->lastSound.store(now);
+            core->lastSound.store(static_cast<int64_t>(now));
         }
-        core->lastPeriod.store(now);
+        core->lastPeriod.store(static_cast<int64_t>(now));
         return FLUID_OK;
     }
 };
@@ -343,6 +405,7 @@ bool FluidSynthOutput::OpenDriver(const QString& driver) {
     };
     auto opening = std::make_shared<Opening>();
     std::shared_ptr<SynthCore> core = m_core;
+    const std::vector<int> pulseThreads = detail::ThreadsNamed(QByteArrayLiteral("threaded-ml"));
     RunWithin(m_timing.driverLimit, [opening, core] {
         auto slot = std::make_shared<DriverSlot>();
         slot->core = core;
@@ -372,6 +435,13 @@ bool FluidSynthOutput::OpenDriver(const QString& driver) {
     if (!slot) {
         return false;
     }
+    if (driver == QStringLiteral("pulseaudio")) {
+        int priority = 0;
+        fluid_settings_getint(m_core->settings, "audio.realtime-prio", &priority);
+        if (priority > 0) {
+            detail::RaiseNewPulseThreads(pulseThreads, priority);
+        }
+    }
     const std::lock_guard<std::mutex> guard(m_lock);
     m_slot = slot;
     m_lost = false;
@@ -390,7 +460,7 @@ void FluidSynthOutput::DropDriver(bool wait) {
     // Deleting a driver joins its audio thread, which may be stuck in a server that hangs.
     RunWithin(wait ? m_timing.driverLimit : std::chrono::milliseconds(0), [slot] {
         delete_fluid_audio_driver(slot->driver);
-        slot->core->PlayNow(0);
+        slot->core->DrainAll();
     });
 }
 
