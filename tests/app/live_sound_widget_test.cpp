@@ -160,26 +160,26 @@ enum class Ending { ToTheEnd, PauseInSlot3, StopInSlot5 };
 struct Playback {
     const char* file;  // under the data folder, or tests/data
     int tempo;         // 0: the tempo the score loads with
-    Ending ending;
 };
 
 std::string NameOf(const ::testing::TestParamInfo<Playback>& info) {
-    std::string name = QFileInfo(info.param.file).baseName().toStdString();
-    name += info.param.ending == Ending::ToTheEnd       ? "_ToTheEnd"
-            : info.param.ending == Ending::PauseInSlot3 ? "_PauseInSlot3"
-                                                        : "_StopInSlot5";
-    return name;
+    return QFileInfo(info.param.file).baseName().toStdString();
+}
+
+const char* EndingName(Ending ending) {
+    return ending == Ending::ToTheEnd       ? "to the end"
+           : ending == Ending::PauseInSlot3 ? "pause in slot 3"
+                                            : "stop in slot 5";
 }
 
 class LivePlayback : public LiveSound, public ::testing::WithParamInterface<Playback> {
 protected:
-    std::vector<std::string> PlayAndListen();
+    std::vector<std::string> PlayAndListen(Ending ending);
 };
 
 // One playback from the start, recorded and compared with the render: what was wrong with it
 // (nothing when it sounded as it should).
-std::vector<std::string> LivePlayback::PlayAndListen() {
-    const Playback& p = GetParam();
+std::vector<std::string> LivePlayback::PlayAndListen(Ending ending) {
     std::vector<std::string> faults;
     const auto fault = [&](const QString& text) { faults.push_back(text.toStdString()); };
     const int tempo = playback::TempoOfCaption(
@@ -189,7 +189,7 @@ std::vector<std::string> LivePlayback::PlayAndListen() {
     if (!server->StartRecording()) {
         return {"the monitor could not be recorded"};
     }
-    RunFor(300);
+    RunFor(200);
     device.sent.clear();
     Trigger("mnuPlayPlay");
     const int interval = windows->Playback()->PlayTimer().interval();
@@ -197,7 +197,7 @@ std::vector<std::string> LivePlayback::PlayAndListen() {
         return RunUntil(
             [&] { return Position().PlaySlot == slot && Position().PlayPhase >= 4; }, 20000);
     };
-    switch (p.ending) {
+    switch (ending) {
         case Ending::ToTheEnd:
             RunUntil([&] { return !Playing(); }, 60000);
             break;
@@ -214,7 +214,7 @@ std::vector<std::string> LivePlayback::PlayAndListen() {
         return {"still playing"};
     }
     const Clock::time_point silenced = device.sent.back().at;
-    RunFor(1400);
+    RunFor(1200);
     const Pcm live = server->StopRecording();
     if (!prompter.boxes.empty()) {
         fault(QStringLiteral("a box: ") + prompter.boxes[0].text);
@@ -316,27 +316,23 @@ TEST_P(LivePlayback, SoundsLikeTheRenderWithoutDropouts) {
     if (p.tempo > 0) {
         windows->Score()->TempoSlider()->setValue(p.tempo);
     }
-    std::vector<std::string> faults = PlayAndListen();
-    if (!faults.empty()) {
-        std::cout << "first playback: " << ::testing::PrintToString(faults) << "\n";
+    for (Ending ending : {Ending::ToTheEnd, Ending::PauseInSlot3, Ending::StopInSlot5}) {
+        std::vector<std::string> faults = PlayAndListen(ending);
+        if (!faults.empty()) {
+            std::cout << EndingName(ending) << ", first playback: "
+                      << ::testing::PrintToString(faults) << "\n";
+            prompter.boxes.clear();
+            faults = PlayAndListen(ending);
+        }
+        EXPECT_TRUE(faults.empty()) << EndingName(ending) << ": " << ::testing::PrintToString(faults);
         prompter.boxes.clear();
-        faults = PlayAndListen();
     }
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, LivePlayback,
-    ::testing::Values(Playback{"st01.hm", 0, Ending::ToTheEnd},
-                      Playback{"st01.hm", 0, Ending::PauseInSlot3},
-                      Playback{"st01.hm", 0, Ending::StopInSlot5},
-                      Playback{"st02.hm", 200, Ending::ToTheEnd},
-                      Playback{"st02.hm", 200, Ending::PauseInSlot3},
-                      Playback{"st02.hm", 200, Ending::StopInSlot5},
-                      Playback{"cli/correct_six_measures.hm", 240, Ending::ToTheEnd},
-                      Playback{"cli/correct_six_measures.hm", 240, Ending::PauseInSlot3},
-                      Playback{"cli/correct_six_measures.hm", 240, Ending::StopInSlot5}),
-    NameOf);
+INSTANTIATE_TEST_SUITE_P(Scores, LivePlayback,
+                         ::testing::Values(Playback{"st01.hm", 0}, Playback{"st02.hm", 200},
+                                           Playback{"cli/correct_six_measures.hm", 240}),
+                         NameOf);
 
 TEST_F(LiveSound, AServerThatDiesStopsPlaybackWithOneMessageAndTheNextPlaySoundsAfterItsReturn) {
     Open(QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/correct_six_measures.hm"));
