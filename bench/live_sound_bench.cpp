@@ -196,8 +196,7 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
         return;
     }
     TimerHost host;
-    host.tempo =
-        playback::DefaultTempo(score.Exercise.BeatsPerMeasure, score.Exercise.BeatUnit);
+    host.tempo = playback::DefaultTempo(score.Exercise.BeatsPerMeasure, score.Exercise.BeatUnit);
     correction::PlayTables tables;
     playback::PlaybackEngine engine(score, tables, midi, commands, prompter, messages, host);
     QTemporaryDir out;

@@ -38,7 +38,9 @@ struct Pcm {
     std::vector<int16_t> samples;
     static constexpr int kRate = 44100;
     size_t Frames() const { return samples.size() / 2; }
-    int At(size_t frame, int channel) const { return samples[frame * 2 + static_cast<size_t>(channel)]; }
+    int At(size_t frame, int channel) const {
+        return samples[frame * 2 + static_cast<size_t>(channel)];
+    }
     double Seconds() const { return static_cast<double>(Frames()) / kRate; }
 };
 
@@ -48,7 +50,8 @@ public:
         m_program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         m_recorder = QStandardPaths::findExecutable(QStringLiteral("parec"));
         if (m_program.isEmpty() || m_recorder.isEmpty()) {
-            m_why = QStringLiteral("pulseaudio or parec is not installed (scripts/setup installs them)");
+            m_why = QStringLiteral(
+                "pulseaudio or parec is not installed (scripts/setup installs them)");
             return;
         }
         if (!m_dir.isValid()) {
@@ -81,15 +84,18 @@ public:
         m_server->setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")));
         // As root the server runs per user only when told nothing of the system instance;
         // -n: no default script, only the two modules it needs.
-        QStringList arguments{QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                         QStringLiteral("--system=no"), QStringLiteral("--exit-idle-time=-1"),
-                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                         QStringLiteral("--log-target=stderr"),
-                         QStringLiteral("-L"),
-                         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") +
-                             m_socket,
-                         QStringLiteral("-L"),
-                         QStringLiteral("module-null-sink sink_name=out rate=44100 channels=2")};
+        QStringList arguments{
+            QStringLiteral("-n"),
+            QStringLiteral("--daemonize=no"),
+            QStringLiteral("--system=no"),
+            QStringLiteral("--exit-idle-time=-1"),
+            QStringLiteral("--use-pid-file=no"),
+            QStringLiteral("--disable-shm=yes"),
+            QStringLiteral("--log-target=stderr"),
+            QStringLiteral("-L"),
+            QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + m_socket,
+            QStringLiteral("-L"),
+            QStringLiteral("module-null-sink sink_name=out rate=44100 channels=2")};
         m_server->start(m_program, arguments);
         if (!m_server->waitForStarted(5000)) {
             m_why = QStringLiteral("pulseaudio did not start: ") + m_server->errorString();
@@ -142,11 +148,10 @@ public:
         m_parec = std::make_unique<QProcess>();
         m_parec->setProcessEnvironment(Environment());
         m_parec->setStandardOutputFile(m_recording);
-        m_parec->start(m_recorder,
-                       {QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                        QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-                        QStringLiteral("--latency-msec=20"), QStringLiteral("-d"),
-                        QStringLiteral("out.monitor")});
+        m_parec->start(m_recorder, {QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                                    QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+                                    QStringLiteral("--latency-msec=20"), QStringLiteral("-d"),
+                                    QStringLiteral("out.monitor")});
         if (!m_parec->waitForStarted(5000)) {
             m_parec.reset();
             return false;

@@ -194,8 +194,8 @@ std::vector<std::string> LivePlayback::PlayAndListen(Ending ending) {
     Trigger("mnuPlayPlay");
     const int interval = windows->Playback()->PlayTimer().interval();
     const auto reached = [&](int slot) {
-        return RunUntil(
-            [&] { return Position().PlaySlot == slot && Position().PlayPhase >= 4; }, 20000);
+        return RunUntil([&] { return Position().PlaySlot == slot && Position().PlayPhase >= 4; },
+                        20000);
     };
     switch (ending) {
         case Ending::ToTheEnd:
@@ -319,12 +319,13 @@ TEST_P(LivePlayback, SoundsLikeTheRenderWithoutDropouts) {
     for (Ending ending : {Ending::ToTheEnd, Ending::PauseInSlot3, Ending::StopInSlot5}) {
         std::vector<std::string> faults = PlayAndListen(ending);
         if (!faults.empty()) {
-            std::cout << EndingName(ending) << ", first playback: "
-                      << ::testing::PrintToString(faults) << "\n";
+            std::cout << EndingName(ending)
+                      << ", first playback: " << ::testing::PrintToString(faults) << "\n";
             prompter.boxes.clear();
             faults = PlayAndListen(ending);
         }
-        EXPECT_TRUE(faults.empty()) << EndingName(ending) << ": " << ::testing::PrintToString(faults);
+        EXPECT_TRUE(faults.empty())
+            << EndingName(ending) << ": " << ::testing::PrintToString(faults);
         prompter.boxes.clear();
     }
 }
@@ -343,9 +344,8 @@ TEST_F(LiveSound, AServerThatDiesStopsPlaybackWithOneMessageAndTheNextPlaySounds
     ASSERT_TRUE(RunUntil([&] { return !Playing(); }, 3000)) << "playback went on in silence";
     RunFor(300);
     ASSERT_EQ(prompter.boxes.size(), 1u);
-    EXPECT_EQ(prompter.boxes[0].text,
-              QStringLiteral("midiShortMsg()Error result= %1")
-                  .arg(playback::devices::FluidSynthOutput::kOutputLost));
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("midiShortMsg()Error result= %1")
+                                          .arg(playback::devices::FluidSynthOutput::kOutputLost));
 
     ASSERT_TRUE(server->Start()) << server->Why().toStdString();
     ASSERT_TRUE(server->StartRecording());

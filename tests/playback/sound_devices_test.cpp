@@ -4,16 +4,16 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdlib>
 
+#include "live_audio.h"
 #include "playback/devices/fluid_synth_output.h"
 #include "playback/devices/midi_device_choice.h"
 #include "playback/devices/rtmidi_port_output.h"
 #include "playback/devices/wav_render_output.h"
 #include "playback/midi_output.h"
-#include "live_audio.h"
 #include "playback_fakes.h"
 
 namespace quillane::playback::devices {
@@ -182,8 +182,8 @@ TEST_F(PulseOutputTest, ALostServerFailsTheNextNoteOnceAndAReturnedOneSoundsAgai
     EXPECT_FALSE(midi.midiShortMsg(64, 92));
     midi.StopPlayback(nullptr, nullptr);  // releases do not wait for the server
     ASSERT_EQ(prompter.texts.size(), 1);
-    EXPECT_EQ(prompter.texts[0], QStringLiteral("midiShortMsg()Error result= %1")
-                                     .arg(FluidSynthOutput::kOutputLost));
+    EXPECT_EQ(prompter.texts[0],
+              QStringLiteral("midiShortMsg()Error result= %1").arg(FluidSynthOutput::kOutputLost));
 
     ASSERT_TRUE(server.Start()) << server.Why().toStdString();
     const quillane::testing::SoundStats stats = Chord(midi);

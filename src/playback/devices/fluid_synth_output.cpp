@@ -106,8 +106,8 @@ void ConfigureAudioDriver(fluid_settings_t* settings, const QString& driver) {
 }
 
 int PulseLatencyMs(const AudioBuffer& buffer) {
-    return static_cast<int>(std::lround(1000.0 * buffer.periods * buffer.periodSize /
-                                        buffer.sampleRate));
+    return static_cast<int>(
+        std::lround(1000.0 * buffer.periods * buffer.periodSize / buffer.sampleRate));
 }
 
 AudioBuffer AudioBufferOf(fluid_settings_t* settings) {
@@ -479,10 +479,10 @@ void FluidSynthOutput::Watch() {
         // A driver that does not report its periods is taken as silent once its voices have
         // ended and the reverb has had two seconds to die away.
         const bool silent =
-            m_slot->timed ? since(m_core->lastSound) > m_timing.idleClose
-                          : fluid_synth_get_active_voice_count(m_core->synth) == 0 &&
-                                since(m_core->lastNote) > m_timing.idleClose +
-                                                              std::chrono::seconds(2);
+            m_slot->timed
+                ? since(m_core->lastSound) > m_timing.idleClose
+                : fluid_synth_get_active_voice_count(m_core->synth) == 0 &&
+                      since(m_core->lastNote) > m_timing.idleClose + std::chrono::seconds(2);
         const bool idle = since(m_core->lastNote) > m_timing.idleClose && silent;
         if (stalled || idle) {
             m_lost = stalled;
