@@ -300,51 +300,62 @@ inline double LevelFromDb(const Pcm& pcm, size_t from) {
     return peak == 0 ? -INFINITY : 20.0 * std::log10(peak / 32768.0);
 }
 
+// Onset strength of a recording every `kOnsetHopFrames` frames: how much the loudness (mean
+// magnitude of both channels over 1 ms) rose since the previous hop. Steady tones give
+// nothing, so a sustained bass does not make its pitch period look like a match.
+constexpr int kOnsetHopFrames = 11;
+inline std::vector<double> OnsetStrength(const Pcm& pcm) {
+    const size_t hops = pcm.Frames() / kOnsetHopFrames;
+    std::vector<double> onset(hops, 0.0);
+    double previous = 0;
+    for (size_t h = 0; h < hops; ++h) {
+        double sum = 0;
+        for (size_t k = 0; k < 44; ++k) {
+            const size_t f = h * kOnsetHopFrames + k;
+            if (f < pcm.Frames()) {
+                sum += std::abs(pcm.At(f, 0)) + std::abs(pcm.At(f, 1));
+            }
+        }
+        onset[h] = std::max(0.0, sum - previous);
+        previous = sum;
+    }
+    return onset;
+}
+
 // Where a passage of the reference sounds in another recording: the lag (ms, other minus
-// reference) within `searchMs` of `expectedLagMs` at which 75 ms of the reference from
-// `atMs` on (both channels mixed) matches the other recording best, by normalised
-// correlation; coarse steps of 4 frames, then single frames around the best.
-inline double LagNear(const Pcm& reference, double atMs, const Pcm& other, double expectedLagMs,
-                      double searchMs) {
-    const auto mono = [](const Pcm& p, long f) {
-        return f >= 0 && static_cast<size_t>(f) < p.Frames()
-                   ? static_cast<double>(p.At(static_cast<size_t>(f), 0) +
-                                         p.At(static_cast<size_t>(f), 1))
-                   : 0.0;
+// reference) within `searchMs` of `expectedLagMs` at which the onsets of 75 ms of the
+// reference from 5 ms before `atMs` match those of the other recording best, by normalised
+// correlation (resolution 0.25 ms).
+inline double LagNear(const std::vector<double>& reference, double atMs,
+                      const std::vector<double>& other, double expectedLagMs, double searchMs) {
+    const double hopMs = 1000.0 * kOnsetHopFrames / Pcm::kRate;
+    const auto at = [](const std::vector<double>& v, long i) {
+        return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : 0.0;
     };
-    const long from = std::lround((atMs - 5.0) * Pcm::kRate / 1000.0);
-    const long length = std::lround(75.0 * Pcm::kRate / 1000.0);
-    const auto score = [&](long lag) {
+    const long from = std::lround((atMs - 5.0) / hopMs);
+    const long length = std::lround(75.0 / hopMs);
+    const long centre = std::lround(expectedLagMs / hopMs);
+    const long span = std::lround(searchMs / hopMs);
+    long best = centre;
+    double bestScore = -2;
+    for (long lag = centre - span; lag <= centre + span; ++lag) {
         double dot = 0;
         double a2 = 0;
         double b2 = 0;
-        for (long k = 0; k < length; k += 2) {
-            const double a = mono(reference, from + k);
-            const double b = mono(other, from + k + lag);
+        for (long k = 0; k < length; ++k) {
+            const double a = at(reference, from + k);
+            const double b = at(other, from + k + lag);
             dot += a * b;
             a2 += a * a;
             b2 += b * b;
         }
-        return dot / (std::sqrt(a2 * b2) + 1e-9);
-    };
-    const long centre = std::lround(expectedLagMs * Pcm::kRate / 1000.0);
-    const long span = std::lround(searchMs * Pcm::kRate / 1000.0);
-    long best = centre;
-    double bestScore = -2;
-    for (long lag = centre - span; lag <= centre + span; lag += 4) {
-        if (const double c = score(lag); c > bestScore) {
-            bestScore = c;
+        const double score = dot / (std::sqrt(a2 * b2) + 1e-9);
+        if (score > bestScore) {
+            bestScore = score;
             best = lag;
         }
     }
-    const long coarse = best;
-    for (long lag = coarse - 4; lag <= coarse + 4; ++lag) {
-        if (const double c = score(lag); c > bestScore) {
-            bestScore = c;
-            best = lag;
-        }
-    }
-    return 1000.0 * static_cast<double>(best) / Pcm::kRate;
+    return static_cast<double>(best) * hopMs;
 }
 
 }  // namespace quillane::testing

@@ -267,13 +267,15 @@ std::vector<std::string> LivePlayback::PlayAndListen(Ending ending) {
         return {"silence"};
     }
     const double wavFirstMs = 1000.0 * static_cast<double>(wavSpan->first) / Pcm::kRate;
+    const std::vector<double> wavOnsets = quillane::testing::OnsetStrength(wav);
+    const std::vector<double> liveOnsets = quillane::testing::OnsetStrength(live);
     const double guessMs = quillane::testing::LagNear(
-        wav, wavFirstMs, live,
+        wavOnsets, wavFirstMs, liveOnsets,
         1000.0 * static_cast<double>(liveSpan->first) / Pcm::kRate - wavFirstMs, 60);
     std::map<int, double> lags;
     for (const auto& [slot, sentMs] : attackSlots) {
         const double expected = (slot - 1) * 8.0 * interval;
-        lags[slot] = quillane::testing::LagNear(wav, wavFirstMs + expected, live,
+        lags[slot] = quillane::testing::LagNear(wavOnsets, wavFirstMs + expected, liveOnsets,
                                                 guessMs + (sentMs - expected), 40) -
                      (sentMs - expected);
     }
