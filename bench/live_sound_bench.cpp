@@ -8,7 +8,9 @@
 // - LivePlayback: a score played to its end by the play clock (the real precise timer, as the
 //   play mode drives it) while the sink's monitor is recorded: silent gaps (runs of at least
 //   32 zero frames between the first and the last sound), their longest and total length,
-//   the largest jump between neighbouring samples, and the same jump in the WAV render.
+//   the largest jump between neighbouring samples, and the same jump in the WAV render; and
+//   how far each attack sounds from where the render has it, less how far the play clock
+//   sent it off its ideal moment, against the median of all (median, max, count over 10 ms).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <map>
 
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
@@ -116,6 +120,26 @@ void BM_IdleCpuOutputOpen(benchmark::State& state) {
     }
 }
 
+// Passes every message on and notes when the synthesizer had taken it.
+class TimedOutput : public playback::IMidiOutput {
+public:
+    explicit TimedOutput(playback::IMidiOutput& device) : m_device(device) {}
+    int DeviceCount() override { return m_device.DeviceCount(); }
+    int Open() override { return m_device.Open(); }
+    int ShortMessage(int32_t message) override {
+        const int result = m_device.ShortMessage(message);
+        if (((message >> 16) & 0x7F) != 0) {
+            attacks.push_back(std::chrono::steady_clock::now());
+        }
+        return result;
+    }
+    int Close() override { return m_device.Close(); }
+    std::vector<std::chrono::steady_clock::time_point> attacks;
+
+private:
+    playback::IMidiOutput& m_device;
+};
+
 class SilentPrompter : public core::IPrompter {
 public:
     Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
@@ -188,7 +212,8 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
     core::CommandStateTable commands;
     commands.SetImage(core::CommandStateTable::ToolButton(QStringLiteral("Play")),
                       QStringLiteral("Play"));
-    playback::devices::FluidSynthOutput synth;
+    playback::devices::FluidSynthOutput synthesizer;
+    TimedOutput synth(synthesizer);
     playback::MidiOutput midi(synth, prompter, messages);
     midi.OpenMidiOutput();
     if (!midi.MidiIsOpen()) {
@@ -201,7 +226,9 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
     playback::PlaybackEngine engine(score, tables, midi, commands, prompter, messages, host);
     QTemporaryDir out;
     testing::SoundStats stats;
+    testing::Pcm live;
     for (auto _ : state) {
+        synth.attacks.clear();
         engine.EnterPlayMode();
         Server().StartRecording();
         QThread::msleep(300);
@@ -216,7 +243,8 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
         loop.exec();
         QObject::disconnect(&host.timer, nullptr, &loop, nullptr);
         QThread::msleep(1000);
-        stats = testing::Measure(Server().StopRecording());
+        live = Server().StopRecording();
+        stats = testing::Measure(live);
     }
     const playback::devices::RenderResult render = playback::devices::RenderScoreToWav(
         score, host.tempo, out.filePath("render.wav"), prompter, messages);
@@ -227,6 +255,46 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
     state.counters["render_largest_jump"] =
         render.ok ? testing::Measure(ReadWav(out.filePath("render.wav"))).largestJump : -1;
     state.counters["peak"] = stats.peak;
+    const testing::Pcm wav = ReadWav(out.filePath("render.wav"));
+    const auto liveSpan = testing::SoundingSpan(live);
+    const auto wavSpan = testing::SoundingSpan(wav);
+    if (render.ok && liveSpan && wavSpan && !synth.attacks.empty()) {
+        const int interval = render.intervalMs;
+        const double wavFirstMs =
+            1000.0 * static_cast<double>(wavSpan->first) / testing::Pcm::kRate;
+        const std::vector<double> wavOnsets = testing::OnsetStrength(wav);
+        const std::vector<double> liveOnsets = testing::OnsetStrength(live);
+        const double guessMs = testing::LagNear(
+            wavOnsets, wavFirstMs, liveOnsets,
+            1000.0 * static_cast<double>(liveSpan->first) / testing::Pcm::kRate - wavFirstMs, 60);
+        std::map<int, double> lags;
+        for (const auto& at : synth.attacks) {
+            const double sentMs =
+                std::chrono::duration<double, std::milli>(at - synth.attacks.front()).count();
+            const int slot = static_cast<int>(std::lround(sentMs / (8.0 * interval)));
+            const double off = sentMs - slot * 8.0 * interval;
+            if (lags.count(slot) == 0) {
+                lags[slot] = testing::LagNear(wavOnsets, wavFirstMs + slot * 8.0 * interval,
+                                              liveOnsets, guessMs + off, 40) -
+                             off;
+            }
+        }
+        std::vector<double> sorted;
+        for (const auto& [slot, lag] : lags) {
+            sorted.push_back(lag);
+        }
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        std::vector<double> deviations;
+        for (double lag : sorted) {
+            deviations.push_back(std::abs(lag - median));
+        }
+        std::sort(deviations.begin(), deviations.end());
+        state.counters["attack_dev_median_ms"] = deviations[deviations.size() / 2];
+        state.counters["attack_dev_max_ms"] = deviations.back();
+        state.counters["attacks_over_10ms"] = static_cast<double>(
+            std::count_if(deviations.begin(), deviations.end(), [](double d) { return d > 10; }));
+    }
     midi.CloseMidiOutput();
 }
 

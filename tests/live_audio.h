@@ -301,23 +301,24 @@ inline double LevelFromDb(const Pcm& pcm, size_t from) {
 }
 
 // Onset strength of a recording every `kOnsetHopFrames` frames: how much the loudness (mean
-// magnitude of both channels over 1 ms) rose since the previous hop. Steady tones give
-// nothing, so a sustained bass does not make its pitch period look like a match.
+// magnitude of both channels over the last 20 ms, longer than the pitch period of any bass
+// note) rose since the previous hop. Steady tones give nothing, so a sustained bass does not
+// make its pitch period look like a match.
 constexpr int kOnsetHopFrames = 11;
 inline std::vector<double> OnsetStrength(const Pcm& pcm) {
+    constexpr size_t kWindow = 882;
+    std::vector<double> running(pcm.Frames() + 1, 0.0);
+    for (size_t f = 0; f < pcm.Frames(); ++f) {
+        running[f + 1] = running[f] + std::abs(pcm.At(f, 0)) + std::abs(pcm.At(f, 1));
+    }
     const size_t hops = pcm.Frames() / kOnsetHopFrames;
     std::vector<double> onset(hops, 0.0);
     double previous = 0;
     for (size_t h = 0; h < hops; ++h) {
-        double sum = 0;
-        for (size_t k = 0; k < 44; ++k) {
-            const size_t f = h * kOnsetHopFrames + k;
-            if (f < pcm.Frames()) {
-                sum += std::abs(pcm.At(f, 0)) + std::abs(pcm.At(f, 1));
-            }
-        }
-        onset[h] = std::max(0.0, sum - previous);
-        previous = sum;
+        const size_t end = h * kOnsetHopFrames;
+        const double loudness = running[end] - running[end > kWindow ? end - kWindow : 0];
+        onset[h] = std::max(0.0, loudness - previous);
+        previous = loudness;
     }
     return onset;
 }
