@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fluidsynth.h>
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdlib>
 
 #include "playback/devices/fluid_synth_output.h"
@@ -105,12 +109,48 @@ TEST_F(SoundDevicesTest, SdlDummyDriverPlaysLive) {
     midi.OpenMidiOutput();
     ASSERT_TRUE(midi.MidiIsOpen()) << prompter.texts.join("|").toStdString();
     EXPECT_EQ(synth.Driver(), "sdl2");
+    EXPECT_EQ(synth.Buffer(), AudioBufferFor(QStringLiteral("sdl2")));
     EXPECT_TRUE(midi.midiShortMsg(60, 92));
     EXPECT_TRUE(midi.midiShortMsg(0, 0));  // a release of note 0 (an empty rank) is no error
     midi.StopPlayback(nullptr, nullptr);
     midi.CloseMidiOutput();
     EXPECT_TRUE(prompter.texts.isEmpty());
 }
+
+// A stream latency the user chose for PulseAudio is kept by the program.
+const bool kUserSetPulseLatency = !qEnvironmentVariableIsEmpty("PULSE_LATENCY_MSEC");
+
+class AudioBufferTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AudioBufferTest, EveryDriverGetsLongPeriodsAndAShortBuffer) {
+    const QString driver = QString::fromLatin1(GetParam());
+    fluid_settings_t* settings = new_fluid_settings();
+    ASSERT_NE(settings, nullptr);
+    ConfigureSynthSettings(settings);
+    ConfigureAudioDriver(settings, driver);
+
+    char* chosen = nullptr;
+    ASSERT_EQ(fluid_settings_dupstr(settings, "audio.driver", &chosen), FLUID_OK);
+    EXPECT_EQ(QString::fromLatin1(chosen), driver);
+    fluid_free(chosen);
+    const AudioBuffer buffer = AudioBufferOf(settings);
+    EXPECT_EQ(buffer, AudioBufferFor(driver));
+    EXPECT_EQ(buffer.sampleRate, 44100.0);
+    // Long enough periods that the audio thread wakes seldom (FluidSynth's default is 64)...
+    EXPECT_GE(buffer.periodSize, 512);
+    EXPECT_GE(buffer.periods, 2);
+    // ...and a note still sounds within 40 ms: the buffer plus the period of delay of the
+    // timed placement.
+    EXPECT_LT(1000.0 * (buffer.periods + 1) * buffer.periodSize / buffer.sampleRate, 40.0);
+    if (driver == QStringLiteral("pulseaudio") && !kUserSetPulseLatency) {
+        // The stream buffer PulseAudio is asked for is the whole buffer, not one period.
+        EXPECT_EQ(qEnvironmentVariableIntValue("PULSE_LATENCY_MSEC"), PulseLatencyMs(buffer));
+        EXPECT_EQ(PulseLatencyMs(buffer), 23);
+    }
+    delete_fluid_settings(settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, AudioBufferTest, ::testing::Values("pulseaudio", "alsa", "sdl2"));
 
 TEST_F(SoundDevicesTest, AnAbsentSequencerPortIsNoDevice) {
     RtMidiPortOutput port(QStringLiteral("no port is called this"));
