@@ -1,7 +1,9 @@
 // The generator panel's two stages and the answer browser, through fakes of their ports.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
@@ -14,6 +16,7 @@
 #include "editor/note_editor.h"
 #include "exercise_builder.h"
 #include "solver/answer_browser.h"
+#include "solver/connect_run.h"
 #include "solver/generator_panel.h"
 
 namespace quillane::solver::testing {
@@ -21,10 +24,37 @@ namespace {
 
 namespace ct = correction::testing;
 
+// The stages queue their progress and their end to the panel's thread: the tests run its
+// event loop, as the window does.
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "panel_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Runs the event loop until `done` holds; false when 60 s passed first.
+bool RunUntil(const std::function<bool()>& done) {
+    App();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 60000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 class Prompter : public core::IPrompter {
 public:
     Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
         shown << text;
+        if (onShow) {
+            onShow(text);
+        }
         if (buttons == Buttons::YesNo) {
             return yes ? Answer::Yes : Answer::No;
         }
@@ -33,6 +63,7 @@ public:
     void Beep() override {}
     QStringList shown;
     bool yes = true;
+    std::function<void(const QString&)> onShow;
 };
 
 class Dialogs : public document::IFileDialogs {
@@ -69,15 +100,15 @@ public:
     void SetIndicator(const QString& text) override { indicator = text; }
     void SetRunning(bool r) override { running = r; }
     void SetWaitPointer(bool) override {}
-    void ProcessEvents() override {
-        if (onEvents) {
-            onEvents();
-        }
+    void SetBusy(bool b) override {
+        busy = b;
+        busyChanges << b;
     }
     QStringList labels;
     QString indicator;
     bool running = false;
-    std::function<void()> onEvents;
+    bool busy = false;
+    QList<bool> busyChanges;
 };
 
 ExerciseOutline ThreeSequences() {
@@ -100,12 +131,28 @@ struct PanelRig {
     QStringList AnswerFiles() const {
         return QDir(dir.path()).entryList({QStringLiteral("*.asn")}, QDir::Files, QDir::Name);
     }
+    // The candidate stage, waited for; the file written or "".
+    QString BuildCandidates() {
+        std::optional<QString> written;
+        panel.CandidatesDone = [&written](const QString& path) { written = path; };
+        panel.BuildCandidates();
+        EXPECT_TRUE(RunUntil([&] { return written.has_value(); }));
+        return written.value_or(QStringLiteral("(not finished)"));
+    }
+    // The connection stage, waited for; the number of answer files written.
+    int SearchConnections() {
+        std::optional<int> files;
+        panel.ConnectionsDone = [&files](int count) { files = count; };
+        panel.SearchConnections();
+        EXPECT_TRUE(RunUntil([&] { return files.has_value(); }));
+        return files.value_or(-1);
+    }
 };
 
 TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc")};
-    EXPECT_EQ(rig.panel.BuildCandidates(), rig.Path("B01.asc"));
+    EXPECT_EQ(rig.BuildCandidates(), rig.Path("B01.asc"));
     EXPECT_EQ(rig.prompter.shown, QStringList{"3 件の候補がありました。データを保存します。"});
     EXPECT_EQ(rig.dialogs.requests[0].FileName, QStringLiteral("B01.asc"));
     EXPECT_TRUE(rig.view.labels.contains(QStringLiteral("データを構築しています。 20 %終了")));
@@ -118,16 +165,16 @@ TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
 
 TEST(GeneratorPanel, CancelledSaveWritesNothing) {
     PanelRig rig(ThreeSequences());
-    EXPECT_TRUE(rig.panel.BuildCandidates().isEmpty());
+    EXPECT_TRUE(rig.BuildCandidates().isEmpty());
     EXPECT_TRUE(QDir(rig.dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
-    rig.panel.BuildCandidates();
+    rig.BuildCandidates();
     rig.prompter.shown.clear();
-    EXPECT_EQ(rig.panel.SearchConnections(), 3);
+    EXPECT_EQ(rig.SearchConnections(), 3);
     EXPECT_EQ(rig.prompter.shown, (QStringList{"和音データがあと 2 件あります。続行しますか？",
                                                "3 件の解答を保存しました。"}));
     EXPECT_EQ(rig.AnswerFiles(), (QStringList{"B010001.asn", "B010002.asn", "B010003.asn"}));
@@ -137,10 +184,10 @@ TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
 TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
-    rig.panel.BuildCandidates();
+    rig.BuildCandidates();
     rig.prompter.shown.clear();
     rig.prompter.yes = false;
-    EXPECT_EQ(rig.panel.SearchConnections(), 1);
+    EXPECT_EQ(rig.SearchConnections(), 1);
     EXPECT_EQ(rig.prompter.shown.back(), QStringLiteral("作業を終了します。"));
     EXPECT_EQ(rig.AnswerFiles(), QStringList{"B010001.asn"});
 }
@@ -148,20 +195,50 @@ TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
 TEST(GeneratorPanel, CancelStopsWithoutAPartialFile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
-    rig.panel.BuildCandidates();
+    rig.BuildCandidates();
     rig.prompter.shown.clear();
-    // The user presses Cancel while the second sequence is searched.
-    int events = 0;
-    rig.view.onEvents = [&] {
-        if (rig.view.running && rig.AnswerFiles().size() == 1 && ++events == 1) {
+    // The user presses Cancel while the worker waits to go on after the first file.
+    rig.prompter.onShow = [&rig](const QString& text) {
+        if (text.startsWith(QStringLiteral("和音データがあと"))) {
             rig.panel.Cancel();
         }
     };
-    rig.panel.SearchConnections();
+    rig.SearchConnections();
     EXPECT_EQ(rig.AnswerFiles(), QStringList{"B010001.asn"});
     EXPECT_FALSE(rig.prompter.shown.contains(QStringLiteral("1 件の解答を保存しました。")));
     EXPECT_FALSE(rig.view.running);
     EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // .asc + 1
+}
+
+// While a stage works the panel holds the score (busy); the worker's answer files are those
+// of the connection stage run directly on the window's thread, byte for byte.
+TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile) {
+    PanelRig rig(ThreeSequences());
+    rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
+    rig.BuildCandidates();
+    EXPECT_EQ(rig.view.busyChanges, (QList<bool>{true, false}));
+    bool busyWhileAsked = false;
+    rig.prompter.onShow = [&](const QString&) { busyWhileAsked = busyWhileAsked || rig.view.busy; };
+    ASSERT_EQ(rig.SearchConnections(), 3);
+    EXPECT_TRUE(busyWhileAsked);
+    EXPECT_FALSE(rig.view.busy);
+
+    QTemporaryDir direct;
+    Solver solver(ct::Rules(), Exercise(ThreeSequences()));
+    CandidateFileSource source(rig.Path("B01.asc"), solver.N(), ct::Rules());
+    ASSERT_TRUE(source.Open().ok);
+    ConnectOptions options;
+    options.folder = direct.path();
+    options.stem = QStringLiteral("B01");
+    IConnectProgress goOn;
+    const ConnectReport report = RunConnect(solver, source, options, goOn);
+    ASSERT_EQ(report.files.size(), 3);
+    for (const QString& name : rig.AnswerFiles()) {
+        QFile mine(rig.dir.filePath(name));
+        QFile theirs(direct.filePath(name));
+        ASSERT_TRUE(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(mine.readAll(), theirs.readAll()) << name.toStdString();
+    }
 }
 
 TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
@@ -171,7 +248,7 @@ TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
     f.write("0\r\n\r\n");
     f.close();
     rig.dialogs.answers = {rig.Path("B01.asc")};
-    EXPECT_EQ(rig.panel.SearchConnections(), 0);
+    EXPECT_EQ(rig.SearchConnections(), 0);
     EXPECT_EQ(rig.prompter.shown, QStringList{"0 件の解答を保存しました。"});
 }
 

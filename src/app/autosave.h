@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "app/recovery.h"
+#include "document/harmony_file.h"
+
+namespace quillane::app {
+
+// The autosave interval in seconds, from the user's settings (Quillane.conf beside the
+// settings record, key recovery/autosaveSeconds): kDefaultAutosaveSeconds when unset, 0 for
+// no autosave, at most kMaxAutosaveSeconds.
+inline constexpr int kDefaultAutosaveSeconds = 30;
+inline constexpr int kMaxAutosaveSeconds = 3600;
+int AutosaveIntervalSeconds();
+void SetAutosaveIntervalSeconds(int seconds);
+
+// Keeps this instance's recovery copy in step with the open score: written while the score
+// has unsaved changes, removed once it has none (saved, declined at the save question,
+// replaced by another file, or closed unchanged).
+class Autosave {
+public:
+    struct Sources {
+        // The score has changes that Save would keep (a start exercise never has).
+        std::function<bool()> HasUnsavedWork;
+        // The harmony file Save would write now, and what is kept beside it.
+        std::function<document::HarmonyFile()> Image;
+        std::function<RecoveryInfo()> Info;
+        // The save question: true when the score may be discarded.
+        std::function<bool()> SaveCheck;
+    };
+
+    Autosave(RecoveryStore& store, RecoveryWriter& writer, Sources sources);
+
+    // The interval's tick: posts a copy of a changed score, or the removal of a copy the
+    // score no longer needs. Never waits for the writer.
+    void Tick();
+    // Writes the copy now (or removes it when the score has no unsaved changes) and waits
+    // until it is on disk: the end of a session, a restored score.
+    void WriteNow();
+    // The score was saved, or its changes declined: the copy goes at once.
+    void ScoreSettled();
+    // The program closes (after the save question, or without it on a signal): what is
+    // unsaved is on disk, or nothing is left, when this returns.
+    void Finish();
+    // The desktop session ends. When it allows interaction, the save question is asked and
+    // false is returned when the user cancels (the logout should be cancelled); otherwise
+    // the unsaved work goes to the recovery copy.
+    bool CommitSession(bool interactionAllowed);
+
+private:
+    bool Unsaved() const { return m_sources.HasUnsavedWork && m_sources.HasUnsavedWork(); }
+
+    RecoveryStore& m_store;
+    RecoveryWriter& m_writer;
+    Sources m_sources;
+    bool m_copyPosted = false;
+};
+
+}  // namespace quillane::app
