@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <deque>
 
 #include "app/autosave.h"
@@ -68,7 +67,7 @@ document::HarmonyFile SmallScore(const QString& code) {
 }
 
 QDateTime At(int minute) {
-    return QDateTime(QDate(2026, 4, 1), QTime(9, minute), QTimeZone::UTC);
+    return QDateTime(QDate(2026, 4, 1), QTime(9, minute), Qt::UTC);
 }
 
 // Writes a copy as an ended instance left it: files without a held lock.
