@@ -16,6 +16,7 @@
 #include "editor/note_editor.h"
 #include "exercise_builder.h"
 #include "solver/answer_browser.h"
+#include "solver/candidate_file.h"
 #include "solver/connect_run.h"
 #include "solver/generator_panel.h"
 
@@ -239,6 +240,59 @@ TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile
         ASSERT_TRUE(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_EQ(mine.readAll(), theirs.readAll()) << name.toStdString();
     }
+}
+
+// A long connection stage (16 chords, 26 chords in the vocabulary) stops when cancelled in
+// the middle of writing, keeping only complete files, and the panel is free again. The time
+// from Cancel to the end is printed; its goal (100 ms) is measured by generator_stall_bench
+// in the release build.
+TEST(GeneratorPanel, CancelEndsALongStage) {
+    ExerciseOutline outline =
+        Given({48, 45, 53, 50, 55, 48, 53, 55, 48, 53, 55, 48, 45, 50, 55, 48});
+    outline.vocabulary = 26;
+    outline.id = QStringLiteral("L16");
+    PanelRig rig(outline);
+    // The first twenty sequences with answers as the candidate file.
+    Solver solver(ct::Rules(), Exercise(outline));
+    Solver::AnsweredCursor cursor(solver);
+    std::vector<std::vector<int>> sequences;
+    std::vector<int> codes;
+    while (sequences.size() < 20 && cursor.Next(codes)) {
+        sequences.push_back(codes);
+    }
+    QByteArray bytes = QByteArray::number(static_cast<int>(sequences.size())) + "\r\n";
+    for (const auto& s : sequences) {
+        bytes += CandidateCodeLine(s);
+    }
+    bytes += "\r\n";
+    for (const auto& s : sequences) {
+        bytes += CandidateCaptionLine(s, ct::Catalogue());
+    }
+    QFile file(rig.Path("L16.asc"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    rig.dialogs.answers = {rig.Path("L16.asc")};
+    std::optional<int> files;
+    rig.panel.ConnectionsDone = [&files](int count) { files = count; };
+    rig.panel.SearchConnections();
+    ASSERT_TRUE(rig.panel.Running());
+    // Well into the stage: past the continue question, some files written.
+    ASSERT_TRUE(RunUntil([&] { return files.has_value() || rig.AnswerFiles().size() >= 2; }));
+    ASSERT_FALSE(files.has_value()) << "the stage ended before it could be cancelled";
+    QElapsedTimer clock;
+    clock.start();
+    rig.panel.Cancel();
+    ASSERT_TRUE(RunUntil([&] { return files.has_value(); }));
+    std::printf("cancel to end of stage: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    EXPECT_FALSE(rig.panel.Running());
+    EXPECT_FALSE(rig.view.busy);
+    EXPECT_EQ(*files, rig.AnswerFiles().size());
+    EXPECT_LT(*files, 20);
+    // No partial file: only the candidate file and complete answer files.
+    EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), *files + 1);
+    EXPECT_FALSE(rig.prompter.shown.last().endsWith(QStringLiteral("件の解答を保存しました。")));
 }
 
 TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
