@@ -71,12 +71,14 @@ void Autosave::Finish() {
 }
 
 bool Autosave::CommitSession(bool interactionAllowed) {
+    // The copy first: the session may end the program while the question is still open.
+    WriteNow();
     if (interactionAllowed && m_sources.SaveCheck && Unsaved()) {
         if (!m_sources.SaveCheck()) {
             return false;
         }
+        WriteNow();  // saved or declined: the copy goes
     }
-    WriteNow();
     return true;
 }
 

@@ -44,9 +44,9 @@ public:
     // The program closes (after the save question, or without it on a signal): what is
     // unsaved is on disk, or nothing is left, when this returns.
     void Finish();
-    // The desktop session ends. When it allows interaction, the save question is asked and
-    // false is returned when the user cancels (the logout should be cancelled); otherwise
-    // the unsaved work goes to the recovery copy.
+    // The desktop session ends. The unsaved work goes to the recovery copy at once; when the
+    // session allows interaction, the save question is then asked, and false is returned when
+    // the user cancels it (the logout should be cancelled; the copy stays).
     bool CommitSession(bool interactionAllowed);
 
 private:

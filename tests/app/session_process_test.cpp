@@ -62,13 +62,14 @@ public:
     }
     // An answer saved once before (Save writes back to it without a dialog): library exercise
     // q01 with a save count of 1.
-    QString SavedAnswer(const char* name) const {
+    QString SavedAnswer(const char* name) {
         const QString path = Path("work") + QLatin1Char('/') + QString::fromLatin1(name);
         const document::HarmonyReadResult read =
             document::ReadHarmonyFile(QStringLiteral(QUILLANE_APP_DATA_DIR "/contents/ex/q01.hm"));
         EXPECT_TRUE(read.Ok());
         document::HarmonyFile file = read.file;
         file.Exercise.SaveCount = 1;
+        code = file.Exercise.ClassificationCode;
         QByteArray bytes;
         EXPECT_TRUE(document::EncodeHarmonyFile(file, &bytes).Ok());
         EXPECT_TRUE(WriteBytes(path, bytes));
@@ -76,6 +77,7 @@ public:
     }
 
     QTemporaryDir dir;
+    QString code;  // the exercise code of the saved answer
 };
 
 // One run of the program. Boxes are answered from `answers` in order ("ok" when none is
@@ -168,6 +170,11 @@ public:
         ::kill(static_cast<pid_t>(process.processId()), number);
         return process.waitForFinished(ms) ? clock.elapsed() : -1;
     }
+    // Waits for the program to end, answering boxes meanwhile; false when it did not.
+    bool Finish(int ms = 15000) {
+        Expect(QStringLiteral("\x01(never written)"), ms);
+        return process.state() == QProcess::NotRunning || process.waitForFinished(1000);
+    }
     bool EndedCleanly() const {
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
@@ -210,19 +217,20 @@ TEST(SessionEnd, TermKeepsTheWorkAsSaveWouldWriteIt) {
     // No lock is left behind by an instance that ended through its close path.
     EXPECT_TRUE(QDir(box.RecoveryFolder()).entryList({QStringLiteral("*.lock")}).isEmpty());
 
+    // The reference: the same note entered and saved (the copy left above is declined).
     const QString reference = box.SavedAnswer("reference.hm");
     {
-        Running run(box, {reference});
+        Running run(box, {reference}, {QStringLiteral("no")});
         ASSERT_TRUE(run.Expect(QStringLiteral("ready")));
+        EXPECT_EQ(run.prompts.size(), 1);
         ASSERT_TRUE(run.EnterANote());
         ASSERT_TRUE(run.Command(QStringLiteral("run mnuFileSave")));
         EXPECT_TRUE(run.State().contains(QStringLiteral("dirty=0")));
         EXPECT_EQ(run.Signal(SIGTERM) >= 0 && run.EndedCleanly(), true);
     }
     EXPECT_EQ(SavedOnceMore(copy), Bytes(reference));
-    // The earlier copy is still there (it was not that run's to take); the saved run left none
-    // of its own.
-    EXPECT_EQ(box.RecoveryCopies().size(), 1);
+    // Declined, the left copy is gone; saved, the run left none of its own.
+    EXPECT_TRUE(box.RecoveryCopies().isEmpty());
 }
 
 class SessionSignal : public ::testing::TestWithParam<int> {};
@@ -265,7 +273,7 @@ TEST(Recovery, KilledWorkIsOfferedAndRestored) {
         ASSERT_TRUE(second.Expect(QStringLiteral("ready")));
         EXPECT_TRUE(second.prompts.isEmpty()) << second.prompts.join('|').toStdString();
         second.Send(QStringLiteral("close"));
-        EXPECT_TRUE(second.process.waitForFinished(10000));
+        EXPECT_TRUE(second.Finish());
         EXPECT_TRUE(second.EndedCleanly());
     }
     EXPECT_EQ(box.OnlyCopy(), copy);
@@ -276,7 +284,8 @@ TEST(Recovery, KilledWorkIsOfferedAndRestored) {
     Running third(box, {}, {QStringLiteral("yes")});
     ASSERT_TRUE(third.Expect(QStringLiteral("ready")));
     ASSERT_EQ(third.prompts.size(), 1);
-    EXPECT_TRUE(third.prompts[0].startsWith(QStringLiteral("保存されていない解答が見つかりました（q01、")))
+    EXPECT_TRUE(third.prompts[0].startsWith(QStringLiteral("保存されていない解答が見つかりました（") +
+                                            box.code + QStringLiteral("、")))
         << third.prompts[0].toStdString();
     EXPECT_TRUE(third.prompts[0].endsWith(QStringLiteral("）。復元しますか？")));
     const QString state = third.State();
@@ -285,7 +294,7 @@ TEST(Recovery, KilledWorkIsOfferedAndRestored) {
     ASSERT_TRUE(third.Command(QStringLiteral("run mnuFileSave")));
     EXPECT_EQ(Bytes(answer), SavedOnceMore(copy));
     third.Send(QStringLiteral("close"));
-    EXPECT_TRUE(third.process.waitForFinished(10000));
+    EXPECT_TRUE(third.Finish());
     EXPECT_TRUE(third.EndedCleanly());
     EXPECT_TRUE(box.RecoveryCopies().isEmpty());
 }
@@ -304,7 +313,7 @@ TEST(Recovery, DeclinedChangesLeaveNoCopy) {
     }
     ASSERT_EQ(box.RecoveryCopies().size(), 1);
     run.Send(QStringLiteral("close"));
-    ASSERT_TRUE(run.process.waitForFinished(10000));
+    ASSERT_TRUE(run.Finish());
     EXPECT_TRUE(run.EndedCleanly());
     ASSERT_EQ(run.prompts.size(), 1);
     EXPECT_TRUE(run.prompts[0].endsWith(QStringLiteral("の解答を保存しますか？")));
