@@ -77,6 +77,9 @@ struct FeatureHooks {
     // The score window closes (after the save question, or without it at the end of a
     // session): unsaved work goes to the recovery copy, or the copy is removed.
     std::function<void()> Closing;
+    // A recovery copy was opened as the score: it counts as changed until it is saved, undo
+    // included.
+    std::function<void()> ScoreRestored;
     // The autosave interval was changed in the options window.
     std::function<void()> AutosaveIntervalChanged;
 };

@@ -288,6 +288,8 @@ TEST(Recovery, KilledWorkIsOfferedAndRestored) {
                                             box.code + QStringLiteral("、")))
         << third.prompts[0].toStdString();
     EXPECT_TRUE(third.prompts[0].endsWith(QStringLiteral("）。復元しますか？")));
+    // Changed until saved, whatever the keys do meanwhile.
+    ASSERT_TRUE(third.Command(QStringLiteral("key Escape")));
     const QString state = third.State();
     EXPECT_TRUE(state.contains(QStringLiteral("dirty=1"))) << state.toStdString();
     EXPECT_TRUE(state.contains(QStringLiteral("file=") + answer)) << state.toStdString();

@@ -12,7 +12,13 @@ class RecoveryFeature::Host : public IRecoveryHost {
 public:
     explicit Host(RecoveryFeature& feature) : m_feature(feature) {}
     bool RestoreRecovery(const QString& harmonyPath, const QString& originalPath) override {
-        return m_feature.m_files.RestoreRecovered(harmonyPath, originalPath);
+        if (!m_feature.m_files.RestoreRecovered(harmonyPath, originalPath)) {
+            return false;
+        }
+        if (m_feature.m_state.hooks.ScoreRestored) {
+            m_feature.m_state.hooks.ScoreRestored();
+        }
+        return true;
     }
     void WriteOwnCopyNow() override { m_feature.m_autosave->WriteNow(); }
 
