@@ -248,6 +248,23 @@ TEST_P(SessionSignal, EndsWithStatusZeroAndACopy) {
 
 INSTANTIATE_TEST_SUITE_P(IntAndHup, SessionSignal, ::testing::Values(SIGINT, SIGHUP));
 
+// A dialog open at the end of a session (it runs an event loop of its own) is dismissed and
+// the program still ends through its close path.
+TEST(SessionEnd, TermWithADialogOpen) {
+    Sandbox box;
+    Running run(box, {box.SavedAnswer("answer.hm")});
+    ASSERT_TRUE(run.Expect(QStringLiteral("ready")));
+    ASSERT_TRUE(run.EnterANote());
+    run.Send(QStringLiteral("run mnuViewOptions"));  // modal: "done" comes once it closes
+    run.process.waitForFinished(1500);
+    ASSERT_EQ(run.process.state(), QProcess::Running);
+    EXPECT_FALSE(run.process.readAllStandardOutput().contains("done"));  // still open
+    ASSERT_GE(run.Signal(SIGTERM), 0);
+    EXPECT_TRUE(run.EndedCleanly());
+    EXPECT_TRUE(QFileInfo(box.SettingsRecord()).isFile());
+    EXPECT_FALSE(box.OnlyCopy().isEmpty());
+}
+
 // Killed after the autosave interval, the work is offered at the next start; restored, it is
 // the changed score of the original file and Save writes it there, byte for byte what the
 // first run held. A second instance running meanwhile neither offers nor touches the copy.
