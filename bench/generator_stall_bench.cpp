@@ -1,6 +1,10 @@
 // How long the window's thread stands still while the answer generator's connection stage
 // works on the largest bench exercise (bench/exercises/bass32v26.hm). A 10 ms timer on the
 // thread that runs the event loop measures the longest gap between its ticks (the stall).
+// The stage writes every answer of every sequence in its candidate file and refuses a run
+// larger than the free space; the candidate file therefore holds the exercise's first
+// sequences with answers whose answer files total at most 2 GB (at least one sequence; the
+// label gives the count and the planned size).
 //   Before/...: the stage as the panel ran it on the window's thread, letting pending events
 //               run at each poll of the search (solver, file check and search in between).
 //   Worker/...: the generator panel, whose stage runs on its worker thread.
@@ -28,6 +32,7 @@ using namespace quillane;
 
 constexpr const char* kLargest = "bass32v26";
 constexpr int kSequences = 200;
+const solver::Count kPlannedBytes = solver::Count(2000000000);
 constexpr qint64 kWorkMs = 3000;
 
 QCoreApplication& App() {
@@ -54,16 +59,24 @@ cli::LoadedExercise& Largest() {
     return *loaded;
 }
 
-// A candidate file of the first sequences that have answers.
-QString CandidateFile(const QTemporaryDir& dir) {
+// A candidate file of the first sequences that have answers, within the planned size.
+QString CandidateFile(const QTemporaryDir& dir, std::string* label) {
     cli::LoadedExercise& ex = Largest();
     solver::Solver solver(*ex.rules, ex.exercise);
     solver::Solver::AnsweredCursor cursor(solver);
     std::vector<std::vector<int>> sequences;
     std::vector<int> codes;
+    solver::Count planned = 0;
     while (static_cast<int>(sequences.size()) < kSequences && cursor.Next(codes)) {
+        const solver::Count bytes = solver::ChainSearch(solver, codes).FileBytes();
+        if (!sequences.empty() && planned + bytes > kPlannedBytes) {
+            break;
+        }
+        planned += bytes;
         sequences.push_back(codes);
     }
+    *label = std::string(kLargest) + ": " + std::to_string(sequences.size()) +
+             " sequences, answer files " + solver::Digits(planned) + " bytes";
     QByteArray bytes = QByteArray::number(static_cast<int>(sequences.size())) + "\r\n";
     for (const auto& s : sequences) {
         bytes += solver::CandidateCodeLine(s);
@@ -155,7 +168,9 @@ public:
 void BM_StallBefore(benchmark::State& state) {
     App();
     QTemporaryDir dir;
-    const QString candidates = CandidateFile(dir);
+    std::string label;
+    const QString candidates = CandidateFile(dir, &label);
+    state.SetLabel(label);
     cli::LoadedExercise& ex = Largest();
     for (auto _ : state) {
         StallProbe probe;
@@ -163,7 +178,11 @@ void BM_StallBefore(benchmark::State& state) {
         progress.m_clock.start();
         solver::Solver solver(*ex.rules, ex.exercise);
         solver::CandidateFileSource source(candidates, solver.N(), *ex.rules);
-        source.Open();
+        const solver::FileResult opened = source.Open();
+        if (!opened.ok) {
+            state.SkipWithError(opened.error.toStdString().c_str());
+            return;
+        }
         solver::ConnectOptions options;
         options.folder = dir.path();
         options.stem = QStringLiteral("before");
@@ -172,6 +191,9 @@ void BM_StallBefore(benchmark::State& state) {
         state.counters["max_stall_ms"] = static_cast<double>(probe.Longest());
         state.counters["cancel_ms"] = static_cast<double>(progress.m_cancelClock.elapsed());
         state.counters["answers"] = report.answers.get_d();
+        if (report.status == solver::ConnectReport::Status::Refused) {
+            state.SkipWithError(report.error.toStdString().c_str());
+        }
     }
 }
 BENCHMARK(BM_StallBefore)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -179,7 +201,9 @@ BENCHMARK(BM_StallBefore)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 void BM_StallWorker(benchmark::State& state) {
     App();
     QTemporaryDir dir;
-    const QString candidates = CandidateFile(dir);
+    std::string label;
+    const QString candidates = CandidateFile(dir, &label);
+    state.SetLabel(label);
     cli::LoadedExercise& ex = Largest();
     for (auto _ : state) {
         YesPrompter prompter;

@@ -204,9 +204,9 @@ void BM_LoadCommandLargestAccepted(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCommandLargestAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The recovery copy of the largest score loading accepts, in its two parts: the image Save
-// would write, made from a copy of the live score on the window's thread (Copy), and the
-// encoding and the flushed, renamed write on the writer's thread (Write).
+// The recovery copy of the largest score loading accepts, in its two parts: the copy of the
+// live score taken on the window's thread (Copy), and on the writer's thread the file Save
+// would write made from it, encoded, written, flushed and renamed (Write).
 document::Score& LargestAcceptedScore() {
     static document::Score score;
     static bool loaded = false;
@@ -251,12 +251,11 @@ void BM_RecoveryCopyLargestAccepted(benchmark::State& state) {
     qsizetype bytesWritten = 0;
     for (auto _ : state) {
         if (!write) {
-            benchmark::DoNotOptimize(editor::SavedImage(score));
+            document::Score copy = score;
+            benchmark::DoNotOptimize(copy);
             continue;
         }
-        state.PauseTiming();
         const document::HarmonyFile image = editor::SavedImage(score);
-        state.ResumeTiming();
         QByteArray bytes;
         document::EncodeHarmonyFile(image, &bytes);
         if (!app::WriteRecoveryCopy(path, bytes, info, nullptr)) {

@@ -37,7 +37,7 @@ void Autosave::Tick() {
         return;
     }
     if (Unsaved()) {
-        m_writer.PostCopy(m_store.OwnHarmonyPath(), m_sources.Image(), m_sources.Info());
+        m_writer.PostCopy(m_store.OwnHarmonyPath(), m_sources.Snapshot(), m_sources.Info());
         m_copyPosted = true;
     } else if (m_copyPosted) {
         ScoreSettled();
@@ -49,7 +49,7 @@ void Autosave::WriteNow() {
         return;
     }
     if (Unsaved()) {
-        m_writer.PostCopy(m_store.OwnHarmonyPath(), m_sources.Image(), m_sources.Info());
+        m_writer.PostCopy(m_store.OwnHarmonyPath(), m_sources.Snapshot(), m_sources.Info());
         m_copyPosted = true;
     } else {
         m_writer.PostRemove(m_store.OwnHarmonyPath());

@@ -5,6 +5,7 @@
 
 #include "app/recovery.h"
 #include "document/harmony_file.h"
+#include "document/score.h"
 
 namespace quillane::app {
 
@@ -24,8 +25,9 @@ public:
     struct Sources {
         // The score has changes that Save would keep (a start exercise never has).
         std::function<bool()> HasUnsavedWork;
-        // The harmony file Save would write now, and what is kept beside it.
-        std::function<document::HarmonyFile()> Image;
+        // A copy of the live score (the file Save would write is made from it on the
+        // writer's thread), and what is kept beside it.
+        std::function<document::Score()> Snapshot;
         std::function<RecoveryInfo()> Info;
         // The save question: true when the score may be discarded.
         std::function<bool()> SaveCheck;

@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <algorithm>
 
+#include "editor/file_commands.h"
+
 namespace quillane::app {
 
 namespace {
@@ -219,6 +221,19 @@ void RecoveryWriter::PostCopy(const QString& harmonyPath, document::HarmonyFile 
     m_wake.notify_all();
 }
 
+void RecoveryWriter::PostCopy(const QString& harmonyPath, document::Score score,
+                              RecoveryInfo info) {
+    Request request;
+    request.harmonyPath = harmonyPath;
+    request.score = std::move(score);
+    request.info = std::move(info);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending = std::move(request);
+    }
+    m_wake.notify_all();
+}
+
 void RecoveryWriter::PostRemove(const QString& harmonyPath) {
     Request request;
     request.remove = true;
@@ -275,7 +290,8 @@ void RecoveryWriter::Handle(const Request& request) {
         return;
     }
     QByteArray bytes;
-    const document::HarmonyWriteResult encoded = document::EncodeHarmonyFile(request.file, &bytes);
+    const document::HarmonyWriteResult encoded = document::EncodeHarmonyFile(
+        request.score ? editor::SavedImage(*request.score) : request.file, &bytes);
     QString error;
     if (!encoded.Ok()) {
         error = encoded.error;

@@ -15,6 +15,7 @@
 #include "core/message_table.h"
 #include "core/prompter.h"
 #include "document/harmony_file.h"
+#include "document/score.h"
 
 class QLockFile;
 
@@ -102,10 +103,13 @@ public:
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
-    // Encodes `file` as Save writes it and writes it with its info to harmonyPath (and
-    // harmonyPath with ".hm" replaced by ".json"). A copy equal to the last one written is
-    // not written again.
+    // Encodes `file` and writes it with its info to harmonyPath (and harmonyPath with ".hm"
+    // replaced by ".json"). A copy equal to the last one written is not written again.
     void PostCopy(const QString& harmonyPath, document::HarmonyFile file, RecoveryInfo info);
+    // The same for a copy of the live score: the file Save would write is made from it on
+    // the writer's thread (rebuilding the element collection of a long score takes far longer
+    // than copying it).
+    void PostCopy(const QString& harmonyPath, document::Score score, RecoveryInfo info);
     // Removes the copy at harmonyPath and its info file.
     void PostRemove(const QString& harmonyPath);
     // Waits until every request posted so far is done.
@@ -119,6 +123,7 @@ private:
     struct Request {
         bool remove = false;
         QString harmonyPath;
+        std::optional<document::Score> score;  // the file is made from it when set
         document::HarmonyFile file;
         RecoveryInfo info;
     };

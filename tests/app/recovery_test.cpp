@@ -8,6 +8,8 @@
 #include <deque>
 
 #include "app/autosave.h"
+#include "document/coordinates.h"
+#include "editor/file_commands.h"
 
 namespace quillane::app {
 namespace {
@@ -232,10 +234,22 @@ TEST_F(RecoveryTest, AutosaveFollowsTheScore) {
     bool dirty = false;
     int asked = 0;
     bool saveCheckAnswer = false;
-    document::HarmonyFile score = SmallScore(QStringLiteral("q05"));
+    // One note on a 4/4 staff, as the live score holds it.
+    document::Score score;
+    score.Exercise.MeasureCount = 1;
+    score.Exercise.BeatsPerMeasure = 4;
+    score.Exercise.BeatUnit = 4;
+    score.Exercise.ClassificationCode = QStringLiteral("q05");
+    score.Keys.Rebuild(0);
+    document::Element* note = score.Notes.Find(score.Notes.Add());
+    note->Caption = QStringLiteral("q");
+    note->Tag = QStringLiteral("U4");
+    note->Left = document::NoteLeftOfSlot(1);
+    note->Top = document::TrebleStaffY(7) - note->Height / 2;
+    note->ForeColor = document::kColourSelected;  // the copy is written as Save writes it
     Autosave::Sources sources;
     sources.HasUnsavedWork = [&] { return dirty; };
-    sources.Image = [&] { return score; };
+    sources.Snapshot = [&] { return score; };
     sources.Info = [] { return RecoveryInfo{QStringLiteral("/s/q05.hm"), QStringLiteral("q05"), At(3)}; };
     sources.SaveCheck = [&] {
         ++asked;
@@ -247,7 +261,9 @@ TEST_F(RecoveryTest, AutosaveFollowsTheScore) {
     Autosave autosave(store, writer, sources);
     const QString own = store.OwnHarmonyPath();
     QByteArray expected;
-    ASSERT_TRUE(document::EncodeHarmonyFile(score, &expected).Ok());
+    ASSERT_TRUE(document::EncodeHarmonyFile(editor::SavedImage(score), &expected).Ok());
+    ASSERT_EQ(editor::SavedImage(score).Elements.size(), 1U);
+    EXPECT_EQ(editor::SavedImage(score).Elements[0].ForeColor, document::kColourBlack);
 
     autosave.Tick();
     writer.Flush();

@@ -46,7 +46,7 @@ RecoveryFeature::RecoveryFeature(ProgramState& state, core::IPrompter& prompter,
         return m_state.document.DirtyFlag && x.MeasureCount > 0 &&
                !document::IsStartExercise(x.ClassificationCode);
     };
-    sources.Image = [this] { return editor::SavedImage(m_state.score); };
+    sources.Snapshot = [this] { return m_state.score; };
     sources.Info = [this] {
         RecoveryInfo info;
         info.FilePath = m_state.document.CurrentFilePath;
