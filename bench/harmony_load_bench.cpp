@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/recovery.h"
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
 #include "core/message_table.h"
 #include "document/harmony_file.h"
-#include "app/recovery.h"
 #include "editor/file_commands.h"
 
 using namespace quillane;

@@ -25,8 +25,8 @@
 #include "playback/devices/midi_device_choice.h"
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
-#include "ui/scripted_prompter.h"
 #include "ui/qt_translations.h"
+#include "ui/scripted_prompter.h"
 
 #include <unistd.h>
 

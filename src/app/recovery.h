@@ -146,8 +146,8 @@ private:
 QString RecoveryInfoPath(const QString& harmonyPath);
 
 // The question asked for one recovery copy at start:
-// "保存されていない解答が見つかりました（課題名、日時）。復元しますか？" with the exercise code (or the
-// file's name when the code is empty) and the local time of the copy.
+// "保存されていない解答が見つかりました（課題名、日時）。復元しますか？" with the exercise code (or
+// the file's name when the code is empty) and the local time of the copy.
 QString RecoveryQuestion(const RecoveryInfo& info);
 
 // What the start-up offer asks of the program around it.

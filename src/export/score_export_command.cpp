@@ -78,7 +78,8 @@ void ExportWorker::Start(document::Score score, const core::ChordCatalogue* cata
         const ExportResult result = ExportScore(score, catalogue, beatsPerMinute, path);
         // Dropped when the worker (its context object) is gone before the call is delivered.
         QMetaObject::invokeMethod(
-            context, [done, result] {
+            context,
+            [done, result] {
                 if (done) {
                     done(result);
                 }

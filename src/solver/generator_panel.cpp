@@ -76,9 +76,8 @@ public:
             panel.m_asked.notify_all();
         });
         std::unique_lock<std::mutex> lock(panel.m_askMutex);
-        panel.m_asked.wait(lock, [&panel] {
-            return panel.m_answer.has_value() || panel.m_cancel.load();
-        });
+        panel.m_asked.wait(
+            lock, [&panel] { return panel.m_answer.has_value() || panel.m_cancel.load(); });
         return panel.m_answer.value_or(false);
     }
 

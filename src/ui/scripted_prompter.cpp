@@ -1,9 +1,9 @@
 #include "ui/scripted_prompter.h"
 
+#include <unistd.h>
 #include <QByteArray>
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 namespace quillane::ui {
 
@@ -50,7 +50,8 @@ core::IPrompter::Answer ScriptedPrompter::Show(const QString& text, Icon, Button
         (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel)) {
         return Answer::No;
     }
-    if (answer == QStringLiteral("ok") && (buttons == Buttons::Ok || buttons == Buttons::OkCancel)) {
+    if (answer == QStringLiteral("ok") &&
+        (buttons == Buttons::Ok || buttons == Buttons::OkCancel)) {
         return Answer::Ok;
     }
     // Anything else is the box closed without a choice.

@@ -105,8 +105,8 @@ TEST_F(RecoveryTest, CopyAndInfoReadBack) {
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files).size(), 2);
 
     QString error;
-    EXPECT_FALSE(WriteRecoveryCopy(dir.filePath(QStringLiteral("no/such/folder/x.hm")), bytes,
-                                   info, &error));
+    EXPECT_FALSE(WriteRecoveryCopy(dir.filePath(QStringLiteral("no/such/folder/x.hm")), bytes, info,
+                                   &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(ReadRecoveryInfo(path).has_value());  // harmony bytes are not an info file
 }
@@ -204,7 +204,8 @@ TEST_F(RecoveryTest, WriterKeepsOnlyTheNewestRequest) {
 
     // The same score again is not written again.
     const int written = writer.WrittenCount();
-    writer.PostCopy(path, SmallScore(QStringLiteral("q19")), {QString(), QStringLiteral("q19"), At(40)});
+    writer.PostCopy(path, SmallScore(QStringLiteral("q19")),
+                    {QString(), QStringLiteral("q19"), At(40)});
     writer.Flush();
     EXPECT_EQ(writer.WrittenCount(), written);
 
@@ -250,7 +251,9 @@ TEST_F(RecoveryTest, AutosaveFollowsTheScore) {
     Autosave::Sources sources;
     sources.HasUnsavedWork = [&] { return dirty; };
     sources.Snapshot = [&] { return score; };
-    sources.Info = [] { return RecoveryInfo{QStringLiteral("/s/q05.hm"), QStringLiteral("q05"), At(3)}; };
+    sources.Info = [] {
+        return RecoveryInfo{QStringLiteral("/s/q05.hm"), QStringLiteral("q05"), At(3)};
+    };
     sources.SaveCheck = [&] {
         ++asked;
         if (saveCheckAnswer) {

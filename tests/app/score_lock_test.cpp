@@ -15,7 +15,8 @@ TEST(ScoreLock, HoldsTheScoreChangingCommandsAndGivesThemBack) {
     testing::FakePrompter prompter;
     CommandDispatcher dispatcher(prompter);
     QStringList ran;
-    for (const QString& name : ScoreChangingCommands() + QStringList{"mnuFileSave", "mnuPlayPlay"}) {
+    for (const QString& name :
+         ScoreChangingCommands() + QStringList{"mnuFileSave", "mnuPlayPlay"}) {
         dispatcher.Register(name, [&ran, name] { ran << name; });
         state.commands.SetEnabled(name, true);
     }

@@ -37,8 +37,8 @@ public:
         for (const char* folder : {"home", "config", "data", "cache", "runtime", "work"}) {
             QDir().mkpath(Path(folder));
         }
-        QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ExeOwner);
+        QFile::setPermissions(Path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     QString RecoveryFolder() const { return Path("data") + QStringLiteral("/Quillane/recovery"); }
@@ -301,8 +301,8 @@ TEST(Recovery, KilledWorkIsOfferedAndRestored) {
     Running third(box, {}, {QStringLiteral("yes")});
     ASSERT_TRUE(third.Expect(QStringLiteral("ready")));
     ASSERT_EQ(third.prompts.size(), 1);
-    EXPECT_TRUE(third.prompts[0].startsWith(QStringLiteral("保存されていない解答が見つかりました（") +
-                                            box.code + QStringLiteral("、")))
+    EXPECT_TRUE(third.prompts[0].startsWith(
+        QStringLiteral("保存されていない解答が見つかりました（") + box.code + QStringLiteral("、")))
         << third.prompts[0].toStdString();
     EXPECT_TRUE(third.prompts[0].endsWith(QStringLiteral("）。復元しますか？")));
     // Changed until saved, whatever the keys do meanwhile.
@@ -352,7 +352,8 @@ TEST(Recovery, DamagedCopyIsMovedAside) {
     EXPECT_TRUE(run.prompts.last().contains(damaged + QStringLiteral(".bad")))
         << run.prompts.join('|').toStdString();
     EXPECT_FALSE(QFile::exists(damaged));
-    EXPECT_EQ(Bytes(damaged + QStringLiteral(".bad")), QByteArray("Velmarine, but nothing after it"));
+    EXPECT_EQ(Bytes(damaged + QStringLiteral(".bad")),
+              QByteArray("Velmarine, but nothing after it"));
     // Start-up went on: a start exercise is shown.
     EXPECT_TRUE(run.State().contains(QStringLiteral("code=st"))) << run.last.toStdString();
     EXPECT_GE(run.Signal(SIGTERM), 0);

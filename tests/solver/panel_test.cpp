@@ -237,7 +237,8 @@ TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile
     for (const QString& name : rig.AnswerFiles()) {
         QFile mine(rig.dir.filePath(name));
         QFile theirs(direct.filePath(name));
-        ASSERT_TRUE(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly)) << name.toStdString();
+        ASSERT_TRUE(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly))
+            << name.toStdString();
         EXPECT_EQ(mine.readAll(), theirs.readAll()) << name.toStdString();
     }
 }

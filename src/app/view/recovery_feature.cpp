@@ -66,9 +66,7 @@ RecoveryFeature::RecoveryFeature(ProgramState& state, core::IPrompter& prompter,
         m_autosave->ScoreSettled();
     };
     m_files.Discarded = [this] { m_autosave->ScoreSettled(); };
-    m_state.hooks.OfferRecovery = [this] {
-        return OfferRecoveries(m_store, *m_host, m_prompter);
-    };
+    m_state.hooks.OfferRecovery = [this] { return OfferRecoveries(m_store, *m_host, m_prompter); };
     m_state.hooks.Closing = [this] {
         m_timer.stop();
         m_autosave->Finish();

@@ -1,10 +1,10 @@
 #include "app/view/test_driver.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QSocketNotifier>
-#include <unistd.h>
 
 #include "app/view/shell_windows.h"
 #include "ui/scripted_prompter.h"
