@@ -133,6 +133,15 @@ void RecoveryStore::RemoveOwn() const {
 }
 
 std::vector<RecoveryEntry> RecoveryStore::Orphans() {
+    // The lock of an instance that was killed before it wrote any copy is taken and let go,
+    // which removes it, so such locks do not gather in the folder.
+    for (const QFileInfo& lockFile :
+         QDir(m_folder).entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
+        const QString id = lockFile.completeBaseName();
+        if (id != m_id && m_held.count(id) == 0 && !QFileInfo::exists(PathOf(id, ".hm"))) {
+            MakeLock(lockFile.absoluteFilePath())->tryLock(0);
+        }
+    }
     std::vector<RecoveryEntry> entries;
     const QFileInfoList files =
         QDir(m_folder).entryInfoList({QStringLiteral("*.hm")}, QDir::Files | QDir::Hidden);

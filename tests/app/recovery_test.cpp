@@ -140,6 +140,15 @@ TEST_F(RecoveryTest, ARunningInstancesCopyIsNeverOffered) {
     EXPECT_TRUE(third.Orphans().empty());
     mine.Release(orphans[0]);
     EXPECT_EQ(third.Orphans().size(), 1U);
+
+    // A lock left by an instance that ended without a copy is cleared; a live one is kept.
+    QFile stale(Folder() + QStringLiteral("/gone.lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("999999999\nquillane\n\n");
+    stale.close();
+    mine.Orphans();
+    EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("/gone.lock")));
+    EXPECT_TRUE(QFile::exists(RecoveryInfoPath(third.OwnHarmonyPath()).replace(".json", ".lock")));
 }
 
 TEST_F(RecoveryTest, OfferAsksNewestFirstAndHandlesEachAnswer) {
