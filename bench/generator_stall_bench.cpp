@@ -8,7 +8,7 @@
 //   Before/...: the stage as the panel ran it on the window's thread, letting pending events
 //               run at each poll of the search (solver, file check and search in between).
 //   Worker/...: the generator panel, whose stage runs on its worker thread.
-// Each run works for 3 s and is then cancelled; cancel_ms is the time from Cancel to the end
+// Each run works for 1 s and is then cancelled; cancel_ms is the time from Cancel to the end
 // of the stage as the window sees it. The stage reads a candidate file of the exercise's
 // first 200 sequences with answers.
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ using namespace quillane;
 constexpr const char* kLargest = "bass32v26";
 constexpr int kSequences = 200;
 const solver::Count kPlannedBytes = solver::Count(2000000000);
-constexpr qint64 kWorkMs = 3000;
+constexpr qint64 kWorkMs = 1000;
 
 QCoreApplication& App() {
     static int argc = 1;
@@ -188,7 +188,9 @@ void BM_StallBefore(benchmark::State& state) {
         const solver::ConnectReport report = solver::RunConnect(solver, source, options, progress);
         QCoreApplication::processEvents();
         state.counters["max_stall_ms"] = static_cast<double>(probe.Longest());
-        state.counters["cancel_ms"] = static_cast<double>(progress.m_cancelClock.elapsed());
+        if (progress.m_cancelAsked) {
+            state.counters["cancel_ms"] = static_cast<double>(progress.m_cancelClock.elapsed());
+        }
         state.counters["answers"] = report.answers.get_d();
         if (report.status == solver::ConnectReport::Status::Refused) {
             state.SkipWithError(report.error.toStdString().c_str());
@@ -218,6 +220,7 @@ void BM_StallWorker(benchmark::State& state) {
         while (clock.elapsed() < kWorkMs && !files) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
+        const bool cancelled = !files.has_value();
         QElapsedTimer cancelClock;
         cancelClock.start();
         panel.Cancel();
@@ -225,7 +228,9 @@ void BM_StallWorker(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
         state.counters["max_stall_ms"] = static_cast<double>(probe.Longest());
-        state.counters["cancel_ms"] = static_cast<double>(cancelClock.elapsed());
+        if (cancelled) {
+            state.counters["cancel_ms"] = static_cast<double>(cancelClock.elapsed());
+        }
         state.counters["files"] = *files;
     }
 }
