@@ -2,6 +2,8 @@
 // Cost of opening a harmony file of 10 MB, the largest size the hardening goals name: decoding
 // the records alone, and the whole load command (read, checks, staves, placing the notes).
 // The counters give the peak of memory the load allocated, as a multiple of the file size.
+// Also the recovery copy of the largest score loading accepts: the copy of the score taken on
+// the window's thread, and the encoding and writing done on the writer's thread.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/recovery.h"
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
 #include "core/message_table.h"
@@ -201,5 +204,73 @@ void BM_LoadCommandLargestAccepted(benchmark::State& state) {
                 LargeHarmonyFile(kTenMegabytes, (x.SlotCount() + 2) * document::kMaxNotesPerSlot));
 }
 BENCHMARK(BM_LoadCommandLargestAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The recovery copy of the largest score loading accepts, in its two parts: the copy of the
+// live score taken on the window's thread (Copy), and on the writer's thread the file Save
+// would write made from it, encoded, written, flushed and renamed (Write).
+document::Score& LargestAcceptedScore() {
+    static document::Score score;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        const document::ExerciseRecord x =
+            document::DecodeHarmonyFile(LargeHarmonyFile(0)).file.Exercise;
+        const QByteArray bytes =
+            LargeHarmonyFile(kTenMegabytes, (x.SlotCount() + 2) * document::kMaxNotesPerSlot);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("largest.hm"));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            std::abort();
+        }
+        out.close();
+        core::MessageTable messages;
+        document::DocumentState doc;
+        editor::EditorState editorState;
+        NullPrompter prompter;
+        core::CommandStateTable commands;
+        NullDialogs dialogs;
+        editor::IScoreWindowHost host;
+        editor::NoteEditor noteEditor(score, editorState, doc.DirtyFlag, prompter, commands);
+        editor::Accidentals accidentals(noteEditor, &Catalogue());
+        editor::FileCommandsContext context;
+        context.Catalogue = &Catalogue();
+        editor::FileCommands files(score, doc, editorState, noteEditor, accidentals, messages,
+                                   prompter, dialogs, commands, nullptr, host, context);
+        files.LoadHarmonyFile(path);
+    }
+    return score;
+}
+
+void BM_RecoveryCopyLargestAccepted(benchmark::State& state) {
+    const document::Score& score = LargestAcceptedScore();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("own.hm"));
+    const app::RecoveryInfo info{QStringLiteral("/home/s/largest.hm"), QStringLiteral("q01"),
+                                 QDateTime::currentDateTimeUtc()};
+    const bool write = state.range(0) == 1;
+    qsizetype bytesWritten = 0;
+    for (auto _ : state) {
+        if (!write) {
+            document::Score copy = score;
+            benchmark::DoNotOptimize(copy);
+            continue;
+        }
+        const document::HarmonyFile image = editor::SavedImage(score);
+        QByteArray bytes;
+        document::EncodeHarmonyFile(image, &bytes);
+        if (!app::WriteRecoveryCopy(path, bytes, info, nullptr)) {
+            state.SkipWithError("cannot write the copy");
+            return;
+        }
+        bytesWritten = bytes.size();
+    }
+    state.counters["notes"] = static_cast<double>(score.Notes.Size());
+    if (write) {
+        state.counters["file_MB"] = static_cast<double>(bytesWritten) / 1e6;
+    }
+    state.SetLabel(write ? "Write (writer thread)" : "Copy (window thread)");
+}
+BENCHMARK(BM_RecoveryCopyLargestAccepted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,10 +16,21 @@ bool CommandDispatcher::Run(const QString& command) {
     if (it == m_handlers.constEnd()) {
         return false;
     }
+    if (m_held.contains(command)) {
+        return true;
+    }
     // Copy: the handler may register or replace handlers.
     const Handler handler = *it;
     Guard(handler);
     return true;
+}
+
+void CommandDispatcher::Hold(const QString& command, bool held) {
+    if (held) {
+        m_held.insert(command);
+    } else {
+        m_held.remove(command);
+    }
 }
 
 void CommandDispatcher::Guard(const std::function<void()>& work) {

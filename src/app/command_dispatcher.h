@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -31,8 +32,14 @@ public:
     void Register(const QString& command, Handler handler);
     bool Has(const QString& command) const { return m_handlers.contains(command); }
 
-    // Runs the command's handler. Returns false when no handler is registered.
+    // Runs the command's handler. Returns false when no handler is registered. A held
+    // command does nothing (and returns true): its menu item is disabled as well.
     bool Run(const QString& command);
+
+    // Holds or frees a command: while long work depends on the score, the commands that
+    // would change it or open another file are held whatever route reaches them.
+    void Hold(const QString& command, bool held);
+    bool IsHeld(const QString& command) const { return m_held.contains(command); }
 
     // Runs any piece of work under the same failure rule (timer ticks, window events).
     void Guard(const std::function<void()>& work);
@@ -43,6 +50,7 @@ public:
 private:
     core::IPrompter& m_prompter;
     QHash<QString, Handler> m_handlers;
+    QSet<QString> m_held;
     Handler m_fatalChordGroup;
 };
 

@@ -19,6 +19,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
+#include "app/view/test_driver.h"
 #include "document/settings_record.h"
 #include "editor/author_login.h"
 #include "editor/view/score_glyphs.h"
@@ -26,6 +27,7 @@
 #include "playback/midi_output.h"
 #include "ui/qt_prompter.h"
 #include "ui/qt_translations.h"
+#include "ui/scripted_prompter.h"
 
 #include <unistd.h>
 
@@ -138,7 +140,12 @@ int main(int argc, char* argv[]) {
     const QString musicFont =
         editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
 
-    ui::QtPrompter prompter;
+    // A test process drives the program through standard input and answers its boxes there.
+    const bool testDriver = qEnvironmentVariable("QUILLANE_TEST_DRIVER") == QStringLiteral("1");
+    ui::QtPrompter boxes;
+    ui::ScriptedPrompter scripted;
+    core::IPrompter& prompter =
+        testDriver ? static_cast<core::IPrompter&>(scripted) : static_cast<core::IPrompter&>(boxes);
     const QString configFolder = QFileInfo(state.shell.SettingsPath).absolutePath();
     // --midi-port NAME: play through that ALSA sequencer port, remembered for later runs; an
     // empty name returns to the built-in synthesizer.
@@ -158,7 +165,15 @@ int main(int argc, char* argv[]) {
     if (!app::RunStartup(state, windows, prompter, midi)) {
         return 0;
     }
-    prompter.SetParent(windows.Frame());
-    QTimer::singleShot(0, &windows, [&windows] { windows.ActivateScoreWindow(); });
+    boxes.SetParent(windows.Frame());
+    // The web engine has started by now and put its own signal dispositions in place; the
+    // program's handling of SIGTERM, SIGINT and SIGHUP goes in after it.
+    windows.InstallSignalHandling();
+    QTimer::singleShot(0, &windows, [&] {
+        windows.ActivateScoreWindow();
+        if (testDriver) {
+            new app::view::TestDriver(state, dispatcher, windows);
+        }
+    });
     return QApplication::exec();
 }

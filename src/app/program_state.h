@@ -38,6 +38,9 @@ struct ShellState {
     // The deferred load-error report (TimerInterval3) is armed; while it is, harmony-file
     // loading leaves its error for the timer instead of showing it.
     bool TimerInterval3Enabled = false;
+    // A stage of the answer generator works on the score's exercise: the score must not
+    // change and no other file may open until it ends.
+    bool ScoreLocked = false;
 };
 
 // Placement of the frame window's children.
@@ -72,6 +75,17 @@ struct FeatureHooks {
     // Slides the open side panel (hint panel or correction window) out; nothing when none is
     // open. Set by the windows.
     std::function<void()> CloseSidePanel;
+    // Offers the recovery copies left by instances that ended without saving, before the
+    // start exercise opens. Returns true when one was restored (no start exercise then).
+    std::function<bool()> OfferRecovery;
+    // The score window closes (after the save question, or without it at the end of a
+    // session): unsaved work goes to the recovery copy, or the copy is removed.
+    std::function<void()> Closing;
+    // A recovery copy was opened as the score: it counts as changed until it is saved, undo
+    // included.
+    std::function<void()> ScoreRestored;
+    // The autosave interval was changed in the options window.
+    std::function<void()> AutosaveIntervalChanged;
 };
 
 // Everything that lives for the whole run, grouped by owner. Created once by the program's

@@ -201,7 +201,11 @@ bool Shell::FormLoad() {
         m_state.editor.FreeNoteChoice = false;
         BarAction("Choice");
 
-        OpenStartExercise();
+        // Work left unsaved by an instance that was killed or crashed comes first; a restored
+        // score takes the start exercise's place.
+        if (!m_state.hooks.OfferRecovery || !m_state.hooks.OfferRecovery()) {
+            OpenStartExercise();
+        }
         return true;
     } catch (const std::exception& error) {
         m_prompter.Show(QString::fromUtf8(error.what()));
@@ -234,6 +238,13 @@ void Shell::FormActivate() {
     }
     if (shell.RunState == kRunStateStart) {
         if (shell.CommandLinePath.isEmpty()) {
+            shell.TimerInterval3Enabled = false;
+            m_view.SetTimerInterval3(false);
+            return;
+        }
+        // A score restored at start is not replaced by the command-line file unasked.
+        if (m_state.hooks.SaveCheck && !m_state.hooks.SaveCheck()) {
+            shell.RunState.clear();
             shell.TimerInterval3Enabled = false;
             m_view.SetTimerInterval3(false);
             return;
@@ -275,6 +286,9 @@ bool Shell::FormQueryUnload() {
 }
 
 void Shell::FormUnload() {
+    if (m_state.hooks.Closing) {
+        m_state.hooks.Closing();
+    }
     m_midi.CloseMidiOutput();
     QString error;
     if (!document::WriteSettingsFile(m_state.shell.SettingsPath, m_state.settings, &error)) {

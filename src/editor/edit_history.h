@@ -54,6 +54,9 @@ public:
     bool Checkpoint(const QString& mergeKey = QString());
     // Marks the score as it stands as saved (after a checkpoint of any change before it).
     void SetClean();
+    // The score as it stands was never saved (a restored recovery copy): no step leads back
+    // to a saved state until the next SetClean.
+    void MarkUnsaved() { m_clean = -1; }
     // Whether the score stands where it was last saved or opened.
     bool IsClean() const { return m_clean == m_index; }
 

@@ -10,6 +10,7 @@
 #include "core/prompter.h"
 #include "document/document_state.h"
 #include "document/file_ports.h"
+#include "document/harmony_file.h"
 #include "document/settings_record.h"
 #include "editor/accidentals.h"
 #include "editor/note_editor.h"
@@ -91,9 +92,17 @@ public:
     // The open command: save question, open dialog, load.
     void OpenCommand();
 
-    // Called after a harmony file was shown and after the score was written; optional.
+    // Opens a recovery copy as the changed, unsaved score of originalPath: loaded and checked
+    // as any harmony file, then shown under originalPath (Save writes there) with the score
+    // marked changed. Returns false when the copy was refused (the load showed why) and
+    // changes nothing then.
+    bool RestoreRecovered(const QString& copyPath, const QString& originalPath);
+
+    // Called after a harmony file was shown, after the score was written, and after the
+    // changes were declined at the save question; optional.
     std::function<void()> Loaded;
     std::function<void()> Saved;
+    std::function<void()> Discarded;
 
     // "Quillane" (+ " Creator Version" in author mode) + "[" + path + "]".
     QString FrameCaption(const QString& path, bool authorMode) const;
@@ -127,6 +136,11 @@ private:
     IScoreWindowHost& m_host;
     FileCommandsContext m_context;
 };
+
+// The harmony file Save writes for the score now (the selection cleared, the element
+// collection rebuilt, the save count as it stands), made from a copy: the score itself and
+// its selection are untouched.
+document::HarmonyFile SavedImage(const document::Score& score);
 
 // Error number reported for a damaged harmony file.
 constexpr int kBadFileFormatError = 321;

@@ -2,15 +2,15 @@
 #include "export/score_export_command.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include "document/document_state.h"
 
 namespace quillane::exporter {
 
-bool RunExportCommand(ExportFormat format, const document::Score& score,
-                      const core::ChordCatalogue* catalogue, int beatsPerMinute,
-                      document::IFileDialogs& dialogs, core::IPrompter& prompter,
-                      const ExportCommandContext& context) {
+std::optional<QString> ChooseExportPath(ExportFormat format, const document::Score& score,
+                                        document::IFileDialogs& dialogs,
+                                        const ExportCommandContext& context) {
     const bool xml = format == ExportFormat::MusicXml;
     const QString extension = xml ? QStringLiteral("musicxml") : QStringLiteral("mid");
     QString name = QFileInfo(context.CurrentFilePath).completeBaseName();
@@ -29,10 +29,21 @@ bool RunExportCommand(ExportFormat format, const document::Score& score,
     request.OverwritePrompt = true;
     const std::optional<QString> chosen = dialogs.SaveFileName(request);
     if (!chosen || chosen->isEmpty()) {
-        return false;
+        return std::nullopt;
     }
     if (context.LastFolder) {
         *context.LastFolder = *chosen;
+    }
+    return chosen;
+}
+
+bool RunExportCommand(ExportFormat format, const document::Score& score,
+                      const core::ChordCatalogue* catalogue, int beatsPerMinute,
+                      document::IFileDialogs& dialogs, core::IPrompter& prompter,
+                      const ExportCommandContext& context) {
+    const std::optional<QString> chosen = ChooseExportPath(format, score, dialogs, context);
+    if (!chosen) {
+        return false;
     }
     const ExportResult result = ExportScore(score, catalogue, beatsPerMinute, *chosen);
     if (!result.ok) {
@@ -40,6 +51,43 @@ bool RunExportCommand(ExportFormat format, const document::Score& score,
         return false;
     }
     return true;
+}
+
+ExportWorker::ExportWorker() = default;
+
+ExportWorker::~ExportWorker() {
+    Wait();
+}
+
+bool ExportWorker::Busy() const {
+    return m_thread && m_thread->isRunning();
+}
+
+void ExportWorker::Wait() {
+    if (m_thread) {
+        m_thread->wait();
+    }
+}
+
+void ExportWorker::Start(document::Score score, const core::ChordCatalogue* catalogue,
+                         int beatsPerMinute, QString path,
+                         std::function<void(const ExportResult&)> done) {
+    Wait();
+    QObject* context = &m_context;
+    m_thread.reset(QThread::create([score = std::move(score), catalogue, beatsPerMinute,
+                                    path = std::move(path), done = std::move(done), context] {
+        const ExportResult result = ExportScore(score, catalogue, beatsPerMinute, path);
+        // Dropped when the worker (its context object) is gone before the call is delivered.
+        QMetaObject::invokeMethod(
+            context,
+            [done, result] {
+                if (done) {
+                    done(result);
+                }
+            },
+            Qt::QueuedConnection);
+    }));
+    m_thread->start();
 }
 
 }  // namespace quillane::exporter

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "core/chord_catalogue.h"
 #include "core/prompter.h"
@@ -26,5 +30,31 @@ bool RunExportCommand(ExportFormat format, const document::Score& score,
                       const core::ChordCatalogue* catalogue, int beatsPerMinute,
                       document::IFileDialogs& dialogs, core::IPrompter& prompter,
                       const ExportCommandContext& context);
+
+// The save dialog of the export commands alone: the path chosen, or nullopt when the dialog
+// was cancelled. Keeps the path in context.LastFolder.
+std::optional<QString> ChooseExportPath(ExportFormat format, const document::Score& score,
+                                        document::IFileDialogs& dialogs,
+                                        const ExportCommandContext& context);
+
+// Writes exports of a whole score on a thread of its own, from a copy of the score taken when
+// the export starts, so the window goes on while a long score is laid out and written. One
+// export at a time: a second waits for the first. `done` is called with the result on the
+// thread that made the worker (through its event loop); never after the worker is gone.
+class ExportWorker {
+public:
+    ExportWorker();
+    // Waits for an export still being written.
+    ~ExportWorker();
+    void Start(document::Score score, const core::ChordCatalogue* catalogue, int beatsPerMinute,
+               QString path, std::function<void(const ExportResult&)> done);
+    bool Busy() const;
+    // Waits until the export in hand has been written.
+    void Wait();
+
+private:
+    QObject m_context;
+    std::unique_ptr<class QThread> m_thread;
+};
 
 }  // namespace quillane::exporter

@@ -2,6 +2,7 @@
 #include "solver/generator_panel.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include "solver/author_feedback.h"
 #include "solver/candidate_file.h"
@@ -34,46 +35,112 @@ QString ContinueQuestion(const Count& remaining) {
            QStringLiteral(" 件あります。続行しますか？");
 }
 
+// What a stage works on, owned by the stage (the worker and the calls it queues share it).
+struct GeneratorPanel::Stage {
+    GeneratorExercise exercise;
+    std::unique_ptr<Solver> solver;
+    Count sequences;
+    Count answers;
+    QString path;  // the candidate file chosen
+    ConnectOptions options;
+    bool opened = true;
+    QString error;
+    ConnectReport report;
+};
+
+// The connection stage's progress, on the worker thread. Only the newest progress is shown:
+// a run can start thousands of sequences a second, and the window must not drown in updates.
 class GeneratorPanel::Progress : public IConnectProgress {
 public:
-    Progress(GeneratorPanel& panel) : m_panel(panel) {}
-    bool KeepGoing() override {
-        m_panel.m_view.ProcessEvents();
-        return !m_panel.m_cancel;
-    }
+    explicit Progress(GeneratorPanel& panel) : m_panel(panel) {}
+    bool KeepGoing() override { return !m_panel.m_cancel.load(std::memory_order_relaxed); }
     void SequenceStarted(const Count& l, const Count& s) override {
-        m_panel.m_view.SetProgressValue(0, 0);
-        m_panel.m_view.SetProgressVisible(0, true);
-        m_panel.m_view.SetProgressLabel(QStringLiteral("データを構築しています。"), true);
+        int percent = -1;
         if (l > 1) {
-            const Count percent = (l - 1) * 100 / s;
-            m_panel.m_view.SetProgressValue(2, static_cast<int>(percent.get_si()));
+            const Count p = (l - 1) * 100 / s;
+            percent = static_cast<int>(p.get_si());
         }
-        m_panel.m_view.ProcessEvents();
+        Update({Shown::Kind::Sequence, percent});
     }
-    void FileProgress(int percent) override {
-        m_panel.m_view.SetProgressValue(0, percent);
-        m_panel.m_view.SetProgressValue(1, percent);
-        m_panel.m_view.SetIndicator(QString::number(percent) + QStringLiteral(" %"));
-        m_panel.m_view.SetProgressLabel(QStringLiteral("ファイルを保存しています。 ") +
-                                            QString::number(percent) + QStringLiteral("% 終了"),
-                                        true);
-        m_panel.m_view.ProcessEvents();
-    }
+    void FileProgress(int percent) override { Update({Shown::Kind::File, percent}); }
     bool AskContinue(const Count& remaining) override {
-        const auto answer =
-            m_panel.m_prompter.Show(ContinueQuestion(remaining), core::IPrompter::Icon::Question,
-                                    core::IPrompter::Buttons::YesNo);
-        if (answer != core::IPrompter::Answer::Yes) {
-            m_panel.m_prompter.Show(QStringLiteral("作業を終了します。"));
-            return false;
+        GeneratorPanel& panel = m_panel;
+        {
+            std::lock_guard<std::mutex> lock(panel.m_askMutex);
+            panel.m_answer.reset();
         }
-        m_panel.m_view.SetProgressVisible(2, true);
-        return true;
+        panel.Post([&panel, remaining] {
+            const auto answer =
+                panel.m_prompter.Show(ContinueQuestion(remaining), core::IPrompter::Icon::Question,
+                                      core::IPrompter::Buttons::YesNo);
+            const bool yes = answer == core::IPrompter::Answer::Yes;
+            if (!yes) {
+                panel.m_prompter.Show(QStringLiteral("作業を終了します。"));
+            } else {
+                panel.m_view.SetProgressVisible(2, true);
+            }
+            {
+                std::lock_guard<std::mutex> lock(panel.m_askMutex);
+                panel.m_answer = yes;
+            }
+            panel.m_asked.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(panel.m_askMutex);
+        panel.m_asked.wait(
+            lock, [&panel] { return panel.m_answer.has_value() || panel.m_cancel.load(); });
+        return panel.m_answer.value_or(false);
     }
 
 private:
+    struct Shown {
+        enum class Kind { Sequence, File } kind;
+        int percent;
+    };
+    // Shared with the queued updates, which may be delivered after the stage has ended.
+    struct Newest {
+        std::mutex mutex;
+        Shown shown{Shown::Kind::Sequence, -1};
+        std::atomic<bool> posted{false};
+    };
+    void Update(Shown shown) {
+        {
+            std::lock_guard<std::mutex> lock(m_newest->mutex);
+            m_newest->shown = shown;
+        }
+        if (m_newest->posted.exchange(true)) {
+            return;  // an update is on its way and will show the newest progress
+        }
+        GeneratorPanel* panel = &m_panel;
+        m_panel.Post([panel, newest = m_newest] {
+            newest->posted.store(false);
+            Shown now{};
+            {
+                std::lock_guard<std::mutex> lock(newest->mutex);
+                now = newest->shown;
+            }
+            Show(panel->m_view, now);
+        });
+    }
+    static void Show(IGeneratorPanelView& view, const Shown& shown) {
+        if (shown.kind == Shown::Kind::Sequence) {
+            view.SetProgressValue(0, 0);
+            view.SetProgressVisible(0, true);
+            view.SetProgressLabel(QStringLiteral("データを構築しています。"), true);
+            if (shown.percent >= 0) {
+                view.SetProgressValue(2, shown.percent);
+            }
+            return;
+        }
+        view.SetProgressValue(0, shown.percent);
+        view.SetProgressValue(1, shown.percent);
+        view.SetIndicator(QString::number(shown.percent) + QStringLiteral(" %"));
+        view.SetProgressLabel(QStringLiteral("ファイルを保存しています。 ") +
+                                  QString::number(shown.percent) + QStringLiteral("% 終了"),
+                              true);
+    }
+
     GeneratorPanel& m_panel;
+    std::shared_ptr<Newest> m_newest = std::make_shared<Newest>();
 };
 
 GeneratorPanel::GeneratorPanel(const document::Score& score, const core::ChordCatalogue& catalogue,
@@ -86,7 +153,45 @@ GeneratorPanel::GeneratorPanel(const document::Score& score, const core::ChordCa
       m_dialogs(dialogs),
       m_view(view) {}
 
-GeneratorPanel::~GeneratorPanel() = default;
+GeneratorPanel::~GeneratorPanel() {
+    CancelAndWait();
+}
+
+void GeneratorPanel::Cancel() {
+    m_cancel.store(true);
+    {
+        // Under the lock, so a worker about to wait for the continue question sees it.
+        std::lock_guard<std::mutex> lock(m_askMutex);
+    }
+    m_asked.notify_all();
+}
+
+void GeneratorPanel::CancelAndWait() {
+    if (!m_worker) {
+        return;
+    }
+    Cancel();
+    m_worker->wait();
+    m_worker.reset();
+}
+
+void GeneratorPanel::Start(const std::function<void()>& work) {
+    if (m_worker) {
+        m_worker->wait();  // the previous step has posted its end and is returning
+    }
+    m_worker.reset(QThread::create(work));
+    m_worker->start();
+}
+
+void GeneratorPanel::Post(std::function<void()> call) {
+    // Dropped by Qt when the panel (its context object) is gone before the call is delivered.
+    QMetaObject::invokeMethod(&m_context, std::move(call), Qt::QueuedConnection);
+}
+
+void GeneratorPanel::Busy(bool busy) {
+    m_running = busy;
+    m_view.SetBusy(busy);
+}
 
 void GeneratorPanel::Cleanup() {
     for (int bar = 0; bar < 3; ++bar) {
@@ -97,17 +202,17 @@ void GeneratorPanel::Cleanup() {
     m_view.SetRunning(false);
     m_view.SetWaitPointer(false);
     m_cancel = false;
-    m_running = false;
+    Busy(false);
 }
 
-QString GeneratorPanel::BuildCandidates() {
+void GeneratorPanel::BuildCandidates() {
     if (m_running) {
-        return {};
+        return;
     }
     const ExerciseResult ex = ExerciseOfScore(m_score);
     if (!ex.ok) {
         m_prompter.Show(ex.error);
-        return {};
+        return;
     }
     const int n = ex.exercise.N();
     m_view.SetWaitPointer(true);
@@ -122,55 +227,78 @@ QString GeneratorPanel::BuildCandidates() {
                                     QStringLiteral(" %終了"),
                                 true);
     }
-    m_view.ProcessEvents();
-    Solver solver(*m_rules, ex.exercise);
-    const Count& sequences = solver.Sequences().Sequences();
+    m_cancel = false;
+    Busy(true);
+    auto stage = std::make_shared<Stage>();
+    stage->exercise = ex.exercise;
+    Start([this, stage] {
+        stage->solver = std::make_unique<Solver>(*m_rules, stage->exercise);
+        stage->sequences = stage->solver->Sequences().Sequences();
+        stage->answers = stage->solver->TotalAnswers();
+        Post([this, stage] { CandidatesCounted(stage); });
+    });
+}
+
+void GeneratorPanel::CandidatesCounted(std::shared_ptr<Stage> stage) {
     m_view.SetProgressValue(0, 100);
     m_view.SetProgressLabel(QStringLiteral("データを検証しています。 100% 終了"), true);
-    const Count& answers = solver.TotalAnswers();
-    m_view.SetIndicator(QStringLiteral("正しい解答 ") + DigitsText(answers) +
+    m_view.SetIndicator(QStringLiteral("正しい解答 ") + DigitsText(stage->answers) +
                         QStringLiteral(" 通り"));
     m_view.SetProgressVisible(0, false);
     m_view.SetProgressLabel(QString(), false);
     m_view.SetWaitPointer(false);
     // An exercise nobody can answer is said so in words, not only by the zero.
-    m_prompter.Show(DigitsText(sequences) +
+    m_prompter.Show(DigitsText(stage->sequences) +
                     QStringLiteral(" 件の候補がありました。データを保存します。") +
-                    (answers == 0 ? QStringLiteral("\n") + kNoAnswerText : QString()));
+                    (stage->answers == 0 ? QStringLiteral("\n") + kNoAnswerText : QString()));
 
     document::FileDialogRequest request;
     request.Title = QStringLiteral("Save");
     request.FileName =
-        FileStemOfId(ex.exercise.id, QStringLiteral("candidates")) + QStringLiteral(".asc");
+        FileStemOfId(stage->exercise.id, QStringLiteral("candidates")) + QStringLiteral(".asc");
     request.Folder = m_candidateFolder.isEmpty() ? m_folder : m_candidateFolder;
     request.Filter = kCandidateFilter;
     request.OverwritePrompt = true;
     const std::optional<QString> path = m_dialogs.SaveFileName(request);
     if (!path) {
-        return {};  // cancelled: nothing is written
+        CandidatesFinished(QString(), QString());  // cancelled: nothing is written
+        return;
     }
     m_view.SetWaitPointer(true);
-    const FileResult written = WriteCandidateFile(*path, solver.Sequences(), m_catalogue, [this] {
-        m_view.ProcessEvents();
-        return true;
+    stage->path = *path;
+    Start([this, stage] {
+        const FileResult written =
+            WriteCandidateFile(stage->path, stage->solver->Sequences(), m_catalogue,
+                               [this] { return !m_cancel.load(std::memory_order_relaxed); });
+        const QString error = written.ok ? QString() : written.error;
+        const QString path = written.ok ? stage->path : QString();
+        Post([this, path, error] { CandidatesFinished(path, error); });
     });
-    m_view.SetWaitPointer(false);
-    if (!written.ok) {
-        m_prompter.Show(written.error);
-        return {};
-    }
-    m_candidateFolder = QFileInfo(*path).absolutePath();
-    return *path;
 }
 
-int GeneratorPanel::SearchConnections() {
+void GeneratorPanel::CandidatesFinished(const QString& path, const QString& error) {
+    m_view.SetWaitPointer(false);
+    m_cancel = false;
+    Busy(false);
+    if (!error.isEmpty()) {
+        m_prompter.Show(error);
+    }
+    if (!path.isEmpty()) {
+        m_candidateFolder = QFileInfo(path).absolutePath();
+    }
+    if (CandidatesDone) {
+        CandidatesDone(path);
+    }
+}
+
+void GeneratorPanel::SearchConnections() {
     if (m_running) {
-        return 0;
+        return;
     }
     const ExerciseResult ex = ExerciseOfScore(m_score);
     if (!ex.ok) {
         m_prompter.Show(ex.error);
-        return 0;
+        return;
     }
     document::FileDialogRequest request;
     request.Title = QStringLiteral("Open");
@@ -180,36 +308,53 @@ int GeneratorPanel::SearchConnections() {
     request.Filter = kCandidateFilter;
     const std::optional<QString> path = m_dialogs.OpenFileName(request);
     if (!path) {
-        return 0;
+        return;
     }
-    Solver solver(*m_rules, ex.exercise);
-    CandidateFileSource source(*path, solver.N(), *m_rules);
-    const FileResult opened = source.Open();
-    if (!opened.ok) {
-        m_prompter.Show(opened.error);
-        return 0;
-    }
-    m_running = true;
+    auto stage = std::make_shared<Stage>();
+    stage->exercise = ex.exercise;
+    stage->path = *path;
+    stage->options.folder = QFileInfo(*path).absolutePath();
+    stage->options.stem = FileStemOfId(ex.exercise.id, QFileInfo(*path).completeBaseName());
     m_cancel = false;
+    Busy(true);
     m_view.SetRunning(true);
-    ConnectOptions options;
-    options.folder = QFileInfo(*path).absolutePath();
-    options.stem = FileStemOfId(ex.exercise.id, QFileInfo(*path).completeBaseName());
-    Progress progress(*this);
-    const ConnectReport report = RunConnect(solver, source, options, progress);
-    const int files = static_cast<int>(report.files.size());
-    const bool cancelled = report.status == ConnectReport::Status::Cancelled;
-    const bool failed = report.status == ConnectReport::Status::Refused ||
-                        report.status == ConnectReport::Status::Failed;
-    const bool declined = report.status == ConnectReport::Status::Stopped;
-    Cleanup();
-    if (failed) {
-        m_prompter.Show(report.error);
-    } else if (!cancelled && !declined) {
-        m_prompter.Show(QString::number(files) + QStringLiteral(" 件の解答を保存しました。"));
-    }
-    m_candidateFolder = options.folder;
-    return files;
+    Start([this, stage] {
+        Solver solver(*m_rules, stage->exercise);
+        // The whole candidate file is checked first; nothing is connected from a faulty one.
+        CandidateFileSource source(stage->path, solver.N(), *m_rules);
+        const FileResult opened = source.Open();
+        if (!opened.ok) {
+            stage->opened = false;
+            stage->error = opened.error;
+        } else {
+            Progress progress(*this);
+            stage->report = RunConnect(solver, source, stage->options, progress);
+        }
+        Post([this, stage] {
+            Cleanup();
+            int files = 0;
+            if (!stage->opened) {
+                m_prompter.Show(stage->error);
+            } else {
+                const ConnectReport& report = stage->report;
+                files = static_cast<int>(report.files.size());
+                const bool cancelled = report.status == ConnectReport::Status::Cancelled;
+                const bool failed = report.status == ConnectReport::Status::Refused ||
+                                    report.status == ConnectReport::Status::Failed;
+                const bool declined = report.status == ConnectReport::Status::Stopped;
+                if (failed) {
+                    m_prompter.Show(report.error);
+                } else if (!cancelled && !declined) {
+                    m_prompter.Show(QString::number(files) +
+                                    QStringLiteral(" 件の解答を保存しました。"));
+                }
+                m_candidateFolder = stage->options.folder;
+            }
+            if (ConnectionsDone) {
+                ConnectionsDone(files);
+            }
+        });
+    });
 }
 
 }  // namespace quillane::solver

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "core/chord_catalogue.h"
 #include "core/prompter.h"
@@ -26,20 +32,28 @@ public:
     // While a stage runs: cmdCancel shown, cmdChord and cmdConnect hidden; and back.
     virtual void SetRunning(bool running) = 0;
     virtual void SetWaitPointer(bool wait) = 0;
-    // Lets pending window events run (the Cancel button among them).
-    virtual void ProcessEvents() = 0;
+    // A stage works on its worker thread: while it does, the commands that would change the
+    // score or open another file are unavailable (the window keeps repainting).
+    virtual void SetBusy(bool busy) { (void)busy; }
 };
 
 // The generator panel's logic: "和音" (BuildCandidates) lists every admissible chord sequence
 // of the exercise and saves the candidate file; "連結" (SearchConnections) reads one and
 // writes an answer file for every sequence with answers, next to the candidate file;
-// "ｷｬﾝｾﾙ" (Cancel) stops the connection stage at the next poll, keeping the files already
-// complete. Both stages report the exact number of sequences and of correct answers.
+// "ｷｬﾝｾﾙ" (Cancel) stops the stage at its next poll, keeping the files already complete.
+// Both stages report the exact number of sequences and of correct answers.
+//
+// The counting, the checking of a candidate file, the search and the writing run on a worker
+// thread that owns its data (the exercise is taken from the score when the stage starts, so
+// the score is never read while it works). Progress reaches the view through queued calls on
+// the thread that made the panel; the dialogs and boxes are shown there too, the worker
+// waiting for the answer. Cancel sets a flag the worker polls between chains and files.
 class GeneratorPanel {
 public:
     GeneratorPanel(const document::Score& score, const core::ChordCatalogue& catalogue,
                    core::IPrompter& prompter, document::IFileDialogs& dialogs,
                    IGeneratorPanelView& view);
+    // Cancels a running stage and waits for its worker to end.
     ~GeneratorPanel();
 
     // The folder the dialogs start in until a candidate file has been saved or opened; from
@@ -48,17 +62,30 @@ public:
     // The folder of the last candidate file saved or opened, "" before the first.
     const QString& CandidateFolder() const { return m_candidateFolder; }
 
-    // cmdChord. Returns the candidate file written, or "" (nothing written).
-    QString BuildCandidates();
-    // cmdConnect. Returns the number of answer files written.
-    int SearchConnections();
-    // cmdCancel.
-    void Cancel() { m_cancel = true; }
+    // cmdChord: starts the candidate stage and returns; CandidatesDone tells the candidate
+    // file written, or "" (nothing written).
+    void BuildCandidates();
+    // cmdConnect: starts the connection stage and returns; ConnectionsDone tells the number
+    // of answer files written.
+    void SearchConnections();
+    // cmdCancel: safe from any thread.
+    void Cancel();
     bool Running() const { return m_running; }
+    // Cancels a running stage and waits until its worker has ended (the program's end).
+    void CancelAndWait();
+
+    std::function<void(const QString& candidateFile)> CandidatesDone;
+    std::function<void(int files)> ConnectionsDone;
 
 private:
+    struct Stage;
     class Progress;
+    void Start(const std::function<void()>& work);
+    void Post(std::function<void()> call);
     void Cleanup();
+    void Busy(bool busy);
+    void CandidatesCounted(std::shared_ptr<Stage> stage);
+    void CandidatesFinished(const QString& path, const QString& error);
 
     const document::Score& m_score;
     const core::ChordCatalogue& m_catalogue;
@@ -68,8 +95,15 @@ private:
     IGeneratorPanelView& m_view;
     QString m_folder;
     QString m_candidateFolder;
-    bool m_cancel = false;
+    std::atomic<bool> m_cancel{false};
     bool m_running = false;
+    // Queued calls from the worker are delivered to this object's thread (the panel's).
+    QObject m_context;
+    std::unique_ptr<class QThread> m_worker;
+    // The worker's question to the user (the continue question) and its answer.
+    std::mutex m_askMutex;
+    std::condition_variable m_asked;
+    std::optional<bool> m_answer;
 };
 
 // The folder the dialogs of Answer by PC start in for an exercise: the folder of its harmony

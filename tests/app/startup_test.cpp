@@ -170,6 +170,48 @@ TEST_F(StartupTest, AStartExerciseIsChosenFromTheApplicationFolder) {
         << opened[0].toStdString();
 }
 
+// A recovery copy restored at start takes the start exercise's place, and the command-line
+// file replaces it only after the save question allows it.
+TEST_F(StartupTest, ARestoredScoreComesBeforeTheStartExerciseAndTheCommandLineFile) {
+    Provide("Message1.mgt");
+    Provide("Chord2.crd");
+    Provide("Hint.mgt");
+    Write("st01.hm", "x");
+    QStringList opened;
+    state.hooks.LoadHarmonyFile = [&](const QString& path) {
+        opened << path;
+        return false;
+    };
+    int offers = 0;
+    state.hooks.OfferRecovery = [&] {
+        ++offers;
+        EXPECT_TRUE(opened.isEmpty());  // before the start exercise
+        return true;
+    };
+    bool mayDiscard = false;
+    int asked = 0;
+    state.hooks.SaveCheck = [&] {
+        ++asked;
+        return mayDiscard;
+    };
+    state.shell.CommandLinePath = "/tmp/given.hm";
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    shell.FormActivate();  // kept: the restored score stays
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(state.shell.RunState, "");
+
+    // Nothing restored: the start exercise opens, then the command-line file.
+    state.hooks.OfferRecovery = [] { return false; };
+    mayDiscard = true;
+    state.shell.RunState = kRunStateStart;
+    EXPECT_TRUE(Run());
+    shell.FormActivate();
+    EXPECT_EQ(opened, QStringList({state.shell.AppFolder + "st01.hm", "/tmp/given.hm"}));
+}
+
 TEST(AppFolder, ResolvesTheBuildTreeAndTheInstalledLayout) {
     QTemporaryDir root;
     QDir dir(root.path());

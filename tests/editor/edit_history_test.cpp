@@ -328,6 +328,15 @@ TEST_F(EditHistoryTest, TheSavedStateIsCleanAgainAfterUndoing) {
     EXPECT_TRUE(history.IsClean());
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
+    // A restored recovery copy was never saved: not even undoing reaches a saved state.
+    history.MarkUnsaved();
+    EXPECT_FALSE(history.IsClean());
+    ClickNote(4, 1, true);
+    history.Checkpoint();
+    history.Undo();
+    EXPECT_FALSE(history.IsClean());
+    history.SetClean();
+    EXPECT_TRUE(history.IsClean());
 }
 
 TEST_F(EditHistoryTest, TwoHundredRandomEditsUndoToTheStartAndRedoToTheEnd) {

@@ -408,6 +408,59 @@ TEST_F(FileCommandsTest, SaveCheckAnswers) {
     EXPECT_FALSE(doc.DirtyFlag);
 }
 
+// The recovery copy is the file Save writes, made without touching the score or its
+// selection; restored, it is the changed score of the original file, and saving it writes
+// what the original Save wrote.
+TEST_F(FileCommandsTest, RecoveryImageIsWhatSaveWritesAndRestoresChanged) {
+    BuildScore();
+    const int selected = score.Notes.Indices().front();
+    score.Notes.Find(selected)->ForeColor = document::kColourSelected;
+    score.Chords.Find(score.Chords.Indices().front())->BackColor = 0x00FFFF;
+    const document::HarmonyFile image = SavedImage(score);
+    EXPECT_EQ(score.Notes.Find(selected)->ForeColor, document::kColourSelected);
+
+    dialogs.answers = {Path("saved.hm")};
+    ASSERT_TRUE(files.SaveCommand());
+    document::HarmonyFile counted = image;
+    ++counted.Exercise.SaveCount;  // Save counts itself in the file it writes
+    QByteArray expected;
+    ASSERT_TRUE(document::EncodeHarmonyFile(counted, &expected).Ok());
+    EXPECT_EQ(Bytes(Path("saved.hm")), expected);
+
+    QByteArray copy;
+    ASSERT_TRUE(document::EncodeHarmonyFile(image, &copy).Ok());
+    QFile copyFile(Path("copy.hm"));
+    ASSERT_TRUE(copyFile.open(QIODevice::WriteOnly));
+    copyFile.write(copy);
+    copyFile.close();
+    score = document::Score();
+    ASSERT_TRUE(files.RestoreRecovered(Path("copy.hm"), Path("saved.hm")));
+    EXPECT_EQ(doc.CurrentFilePath, Path("saved.hm"));
+    EXPECT_TRUE(doc.DirtyFlag);
+    EXPECT_EQ(host.caption, QStringLiteral("Quillane[") + Path("saved.hm") + QStringLiteral("]"));
+    dialogs.answers = {Path("again.hm")};
+    ASSERT_TRUE(files.SaveCommand());
+    EXPECT_EQ(Bytes(Path("again.hm")), Bytes(Path("saved.hm")));
+
+    // A damaged copy is refused and the score shown stays as it was.
+    QFile bad(Path("bad.hm"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(copy.left(copy.size() / 2));
+    bad.close();
+    doc.DirtyFlag = true;
+    EXPECT_FALSE(files.RestoreRecovered(Path("bad.hm"), Path("other.hm")));
+    EXPECT_EQ(doc.CurrentFilePath, Path("again.hm"));
+    EXPECT_TRUE(doc.DirtyFlag);
+    EXPECT_FALSE(prompter.boxes.empty());
+
+    // Declining the save question lets the copy go.
+    int discarded = 0;
+    files.Discarded = [&discarded] { ++discarded; };
+    prompter.answers = {IPrompter::Answer::No};
+    EXPECT_TRUE(files.SaveCheck());
+    EXPECT_EQ(discarded, 1);
+}
+
 TEST_F(FileCommandsTest, OpenCommand) {
     BuildScore();
     dialogs.answers = {Path("open.hm")};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
@@ -97,6 +99,51 @@ TEST(ExportCommandTest, AsksForAFileAndWritesTheChosenFormat) {
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.icons[0], core::IPrompter::Icon::Warning);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.txt"))));
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The export thread writes what the command writes on the window's thread; its result comes
+// back through the event loop.
+TEST(ExportWorkerTest, WritesFromACopyAndReportsThroughTheEventLoop) {
+    static int argc = 1;
+    static char name[] = "export_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    document::Score score = SmallScore();
+    ScriptedDialogs dialogs;
+    RecordingPrompter prompter;
+    ExportCommandContext context{QString(), dir.path(), nullptr};
+    for (const char* file : {"direct.musicxml", "direct.mid"}) {
+        dialogs.answers = {dir.filePath(QString::fromLatin1(file))};
+        ASSERT_TRUE(RunExportCommand(FormatOfPath(QString::fromLatin1(file)), score, nullptr, 96,
+                                     dialogs, prompter, context));
+    }
+
+    ExportWorker worker;
+    std::vector<ExportResult> results;
+    const auto done = [&results](const ExportResult& r) { results.push_back(r); };
+    for (const char* file : {"worker.musicxml", "worker.mid", "worker.txt"}) {
+        worker.Start(score, nullptr, 96, dir.filePath(QString::fromLatin1(file)), done);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (results.size() < 3 && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(results.size(), 3U);
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_TRUE(results[1].ok);
+    EXPECT_FALSE(results[2].ok);
+    EXPECT_FALSE(results[2].error.isEmpty());
+    EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("worker.musicxml"))),
+              Bytes(dir.filePath(QStringLiteral("direct.musicxml"))));
+    EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("worker.mid"))),
+              Bytes(dir.filePath(QStringLiteral("direct.mid"))));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // The generator panel's two stages and the answer browser, through fakes of their ports.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
@@ -15,6 +17,8 @@
 #include "editor/note_editor.h"
 #include "exercise_builder.h"
 #include "solver/answer_browser.h"
+#include "solver/candidate_file.h"
+#include "solver/connect_run.h"
 #include "solver/generator_panel.h"
 
 namespace quillane::solver::testing {
@@ -22,10 +26,37 @@ namespace {
 
 namespace ct = correction::testing;
 
+// The stages queue their progress and their end to the panel's thread: the tests run its
+// event loop, as the window does.
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "panel_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Runs the event loop until `done` holds; false when 60 s passed first.
+bool RunUntil(const std::function<bool()>& done) {
+    App();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 60000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 class Prompter : public core::IPrompter {
 public:
     Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
         shown << text;
+        if (onShow) {
+            onShow(text);
+        }
         if (buttons == Buttons::YesNo) {
             return yes ? Answer::Yes : Answer::No;
         }
@@ -34,6 +65,7 @@ public:
     void Beep() override {}
     QStringList shown;
     bool yes = true;
+    std::function<void(const QString&)> onShow;
 };
 
 class Dialogs : public document::IFileDialogs {
@@ -70,15 +102,15 @@ public:
     void SetIndicator(const QString& text) override { indicator = text; }
     void SetRunning(bool r) override { running = r; }
     void SetWaitPointer(bool) override {}
-    void ProcessEvents() override {
-        if (onEvents) {
-            onEvents();
-        }
+    void SetBusy(bool b) override {
+        busy = b;
+        busyChanges << b;
     }
     QStringList labels;
     QString indicator;
     bool running = false;
-    std::function<void()> onEvents;
+    bool busy = false;
+    QList<bool> busyChanges;
 };
 
 ExerciseOutline ThreeSequences() {
@@ -101,12 +133,28 @@ struct PanelRig {
     QStringList AnswerFiles() const {
         return QDir(dir.path()).entryList({QStringLiteral("*.asn")}, QDir::Files, QDir::Name);
     }
+    // The candidate stage, waited for; the file written or "".
+    QString BuildCandidates() {
+        std::optional<QString> written;
+        panel.CandidatesDone = [&written](const QString& path) { written = path; };
+        panel.BuildCandidates();
+        EXPECT_TRUE(RunUntil([&] { return written.has_value(); }));
+        return written.value_or(QStringLiteral("(not finished)"));
+    }
+    // The connection stage, waited for; the number of answer files written.
+    int SearchConnections() {
+        std::optional<int> files;
+        panel.ConnectionsDone = [&files](int count) { files = count; };
+        panel.SearchConnections();
+        EXPECT_TRUE(RunUntil([&] { return files.has_value(); }));
+        return files.value_or(-1);
+    }
 };
 
 TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc")};
-    EXPECT_EQ(rig.panel.BuildCandidates(), rig.Path("B01.asc"));
+    EXPECT_EQ(rig.BuildCandidates(), rig.Path("B01.asc"));
     EXPECT_EQ(rig.prompter.shown, QStringList{"3 件の候補がありました。データを保存します。"});
     EXPECT_EQ(rig.dialogs.requests[0].FileName, QStringLiteral("B01.asc"));
     EXPECT_TRUE(rig.view.labels.contains(QStringLiteral("データを構築しています。 20 %終了")));
@@ -119,16 +167,16 @@ TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
 
 TEST(GeneratorPanel, CancelledSaveWritesNothing) {
     PanelRig rig(ThreeSequences());
-    EXPECT_TRUE(rig.panel.BuildCandidates().isEmpty());
+    EXPECT_TRUE(rig.BuildCandidates().isEmpty());
     EXPECT_TRUE(QDir(rig.dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
-    rig.panel.BuildCandidates();
+    rig.BuildCandidates();
     rig.prompter.shown.clear();
-    EXPECT_EQ(rig.panel.SearchConnections(), 3);
+    EXPECT_EQ(rig.SearchConnections(), 3);
     EXPECT_EQ(rig.prompter.shown, (QStringList{"和音データがあと 2 件あります。続行しますか？",
                                                "3 件の解答を保存しました。"}));
     EXPECT_EQ(rig.AnswerFiles(), (QStringList{"B010001.asn", "B010002.asn", "B010003.asn"}));
@@ -138,10 +186,10 @@ TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
 TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
-    rig.panel.BuildCandidates();
+    rig.BuildCandidates();
     rig.prompter.shown.clear();
     rig.prompter.yes = false;
-    EXPECT_EQ(rig.panel.SearchConnections(), 1);
+    EXPECT_EQ(rig.SearchConnections(), 1);
     EXPECT_EQ(rig.prompter.shown.back(), QStringLiteral("作業を終了します。"));
     EXPECT_EQ(rig.AnswerFiles(), QStringList{"B010001.asn"});
 }
@@ -149,20 +197,104 @@ TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
 TEST(GeneratorPanel, CancelStopsWithoutAPartialFile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
-    rig.panel.BuildCandidates();
+    rig.BuildCandidates();
     rig.prompter.shown.clear();
-    // The user presses Cancel while the second sequence is searched.
-    int events = 0;
-    rig.view.onEvents = [&] {
-        if (rig.view.running && rig.AnswerFiles().size() == 1 && ++events == 1) {
+    // The user presses Cancel while the worker waits to go on after the first file.
+    rig.prompter.onShow = [&rig](const QString& text) {
+        if (text.startsWith(QStringLiteral("和音データがあと"))) {
             rig.panel.Cancel();
         }
     };
-    rig.panel.SearchConnections();
+    rig.SearchConnections();
     EXPECT_EQ(rig.AnswerFiles(), QStringList{"B010001.asn"});
     EXPECT_FALSE(rig.prompter.shown.contains(QStringLiteral("1 件の解答を保存しました。")));
     EXPECT_FALSE(rig.view.running);
     EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // .asc + 1
+}
+
+// While a stage works the panel holds the score (busy); the worker's answer files are those
+// of the connection stage run directly on the window's thread, byte for byte.
+TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile) {
+    PanelRig rig(ThreeSequences());
+    rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
+    rig.BuildCandidates();
+    EXPECT_EQ(rig.view.busyChanges, (QList<bool>{true, false}));
+    bool busyWhileAsked = false;
+    rig.prompter.onShow = [&](const QString&) { busyWhileAsked = busyWhileAsked || rig.view.busy; };
+    ASSERT_EQ(rig.SearchConnections(), 3);
+    EXPECT_TRUE(busyWhileAsked);
+    EXPECT_FALSE(rig.view.busy);
+
+    QTemporaryDir direct;
+    Solver solver(ct::Rules(), Exercise(ThreeSequences()));
+    CandidateFileSource source(rig.Path("B01.asc"), solver.N(), ct::Rules());
+    ASSERT_TRUE(source.Open().ok);
+    ConnectOptions options;
+    options.folder = direct.path();
+    options.stem = QStringLiteral("B01");
+    IConnectProgress goOn;
+    const ConnectReport report = RunConnect(solver, source, options, goOn);
+    ASSERT_EQ(report.files.size(), 3);
+    for (const QString& name : rig.AnswerFiles()) {
+        QFile mine(rig.dir.filePath(name));
+        QFile theirs(direct.filePath(name));
+        ASSERT_TRUE(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly))
+            << name.toStdString();
+        EXPECT_EQ(mine.readAll(), theirs.readAll()) << name.toStdString();
+    }
+}
+
+// A long connection stage (16 chords, 26 chords in the vocabulary) stops when cancelled in
+// the middle of writing, keeping only complete files, and the panel is free again. The time
+// from Cancel to the end is printed; its goal (100 ms) is measured by generator_stall_bench
+// in the release build.
+TEST(GeneratorPanel, CancelEndsALongStage) {
+    ExerciseOutline outline =
+        Given({48, 45, 53, 50, 55, 48, 53, 55, 48, 53, 55, 48, 45, 50, 55, 48});
+    outline.vocabulary = 26;
+    outline.id = QStringLiteral("L16");
+    PanelRig rig(outline);
+    // The first twenty sequences with answers as the candidate file.
+    Solver solver(ct::Rules(), Exercise(outline));
+    Solver::AnsweredCursor cursor(solver);
+    std::vector<std::vector<int>> sequences;
+    std::vector<int> codes;
+    while (sequences.size() < 20 && cursor.Next(codes)) {
+        sequences.push_back(codes);
+    }
+    QByteArray bytes = QByteArray::number(static_cast<int>(sequences.size())) + "\r\n";
+    for (const auto& s : sequences) {
+        bytes += CandidateCodeLine(s);
+    }
+    bytes += "\r\n";
+    for (const auto& s : sequences) {
+        bytes += CandidateCaptionLine(s, ct::Catalogue());
+    }
+    QFile file(rig.Path("L16.asc"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    rig.dialogs.answers = {rig.Path("L16.asc")};
+    std::optional<int> files;
+    rig.panel.ConnectionsDone = [&files](int count) { files = count; };
+    rig.panel.SearchConnections();
+    ASSERT_TRUE(rig.panel.Running());
+    // Well into the stage: past the continue question, some files written.
+    ASSERT_TRUE(RunUntil([&] { return files.has_value() || rig.AnswerFiles().size() >= 2; }));
+    ASSERT_FALSE(files.has_value()) << "the stage ended before it could be cancelled";
+    QElapsedTimer clock;
+    clock.start();
+    rig.panel.Cancel();
+    ASSERT_TRUE(RunUntil([&] { return files.has_value(); }));
+    std::printf("cancel to end of stage: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    EXPECT_FALSE(rig.panel.Running());
+    EXPECT_FALSE(rig.view.busy);
+    EXPECT_EQ(*files, rig.AnswerFiles().size());
+    EXPECT_LT(*files, 20);
+    // No partial file: only the candidate file and complete answer files.
+    EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), *files + 1);
+    EXPECT_FALSE(rig.prompter.shown.last().endsWith(QStringLiteral("件の解答を保存しました。")));
 }
 
 TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
@@ -172,7 +304,7 @@ TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
     f.write("0\r\n\r\n");
     f.close();
     rig.dialogs.answers = {rig.Path("B01.asc")};
-    EXPECT_EQ(rig.panel.SearchConnections(), 0);
+    EXPECT_EQ(rig.SearchConnections(), 0);
     EXPECT_EQ(rig.prompter.shown, QStringList{"0 件の解答を保存しました。"});
 }
 

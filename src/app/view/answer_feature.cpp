@@ -76,7 +76,8 @@ private:
 // The generator panel picCreate of the correction window, as the stages drive it.
 class AnswerFeature::PanelPort : public solver::IGeneratorPanelView {
 public:
-    explicit PanelPort(correction::view::GeneratorPanel* panel) : m_panel(panel) {}
+    PanelPort(correction::view::GeneratorPanel* panel, std::function<void(bool)> busy)
+        : m_panel(panel), m_busy(std::move(busy)) {}
     void SetProgressVisible(int bar, bool visible) override {
         if (QProgressBar* p = Bar(bar)) {
             p->setVisible(visible);
@@ -116,7 +117,11 @@ public:
             QApplication::restoreOverrideCursor();
         }
     }
-    void ProcessEvents() override { QApplication::processEvents(); }
+    void SetBusy(bool busy) override {
+        if (m_busy) {
+            m_busy(busy);
+        }
+    }
 
 private:
     QProgressBar* Bar(int bar) const {
@@ -127,6 +132,7 @@ private:
                         : (bar == 1 ? m_panel->prgCorrection1() : m_panel->prgCorrection2());
     }
     QPointer<correction::view::GeneratorPanel> m_panel;
+    std::function<void(bool)> m_busy;
     bool m_wait = false;
 };
 
@@ -143,7 +149,8 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
       m_playback(playback),
       m_dialogParent(dialogParent),
       m_setScoreWindowHeight(std::move(setScoreWindowHeight)),
-      m_dialogs(std::make_unique<ui::QtFileDialogs>(dialogParent)) {
+      m_dialogs(std::make_unique<ui::QtFileDialogs>(dialogParent)),
+      m_lock(state, dispatcher) {
     m_barWidget = new solver::view::AnswerBar(&window);
     m_barWidget->setVisible(false);
     m_barPort = std::make_unique<BarPort>(*this);
@@ -204,7 +211,16 @@ void AnswerFeature::Create() {
     }
     if (!m_panel) {
         correction::view::GeneratorPanel* controls = window->picCreate();
-        m_panelPort = std::make_unique<PanelPort>(controls);
+        // While a stage works, the score stays as the stage took it: the score-changing
+        // commands are held and the score view takes no mouse or keys (it still repaints).
+        m_panelPort = std::make_unique<PanelPort>(controls, [this](bool busy) {
+            if (busy) {
+                m_lock.Lock();
+            } else {
+                m_lock.Unlock();
+            }
+            m_window.ScorePanel()->setEnabled(!busy);
+        });
         m_panel = std::make_unique<solver::GeneratorPanel>(m_state.score, m_state.chords,
                                                            m_prompter, *m_dialogs, *m_panelPort);
         QObject::connect(controls->cmdChord(), &QPushButton::clicked, controls, [this] {

@@ -7,6 +7,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
+#include "app/score_lock.h"
 #include "app/view/correction_feature.h"
 #include "app/view/editor_feature.h"
 #include "app/view/playback_feature.h"
@@ -44,6 +45,8 @@ public:
     void Example();
     solver::AnswerBrowser& Browser() { return *m_browser; }
     solver::view::AnswerBar* Bar() const { return m_barWidget; }
+    // The generator panel's logic once Create has shown it, else null.
+    solver::GeneratorPanel* Panel() const { return m_panel.get(); }
 
 private:
     class BarPort;
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<solver::GeneratorPanel> m_panel;
     std::unique_ptr<gmp_randclass> m_random;
     std::function<void()> m_previousScoreReplaced;
+    ScoreLock m_lock;
 };
 
 }  // namespace quillane::app::view

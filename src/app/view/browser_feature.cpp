@@ -213,6 +213,11 @@ bool BrowserFeature::AllDisplayOn() const {
 }
 
 bool BrowserFeature::SaveCheck() {
+    // No other file opens while the answer generator works on the score.
+    if (m_state.shell.ScoreLocked) {
+        m_prompter.Beep();
+        return false;
+    }
     return !m_state.hooks.SaveCheck || m_state.hooks.SaveCheck();
 }
 

@@ -98,12 +98,17 @@ void FrameWindow::CloseWithoutAsking() {
     close();
 }
 
+void FrameWindow::CloseForSessionEnd() {
+    m_skipQuery = true;
+    close();
+}
+
 void FrameWindow::closeEvent(QCloseEvent* event) {
     if (m_closing) {
         event->accept();
         return;
     }
-    if (!m_closeWithoutAsking && onQueryClose && !onQueryClose()) {
+    if (!m_closeWithoutAsking && !m_skipQuery && onQueryClose && !onQueryClose()) {
         event->ignore();
         return;
     }

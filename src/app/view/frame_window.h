@@ -35,6 +35,8 @@ public:
 
     // Closes without asking (the program ends after a fatal error).
     void CloseWithoutAsking();
+    // Closes without the save question but through onClose (the end of a session).
+    void CloseForSessionEnd();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +53,7 @@ private:
     QHash<QString, QAction*> m_actions;
     bool m_closing = false;
     bool m_closeWithoutAsking = false;
+    bool m_skipQuery = false;
 };
 
 }  // namespace quillane::app::view

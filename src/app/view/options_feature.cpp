@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include "app/autosave.h"
 #include "app/hint_command.h"
 #include "app/options.h"
 #include "app/view/help_window.h"
@@ -54,6 +56,22 @@ OptionsDialog::OptionsDialog(int language, const core::MessageTable& messages, Q
     m_languages->setCurrentIndex(std::clamp(language, 0, 2));
     m_languages->setGeometry(Px(240), Px(2000), Px(2400), Px(330));
     m_pages->addWidget(page);
+
+    m_tabs->addTab(QStringLiteral("自動保存"));
+    auto* autosavePage = new QWidget(m_pages);
+    auto* autosaveLabel = new QLabel(
+        QStringLiteral("保存されていない解答を、回復用ファイルに一定の間隔で書き込みます。"
+                       "異常終了のあと、次の起動時に復元できます。\n\n"
+                       "間隔（秒、0 で自動保存しない）:"),
+        autosavePage);
+    autosaveLabel->setWordWrap(true);
+    autosaveLabel->setGeometry(Px(240), Px(240), Px(5300), Px(1600));
+    m_autosave = new QSpinBox(autosavePage);
+    m_autosave->setObjectName(QStringLiteral("spnAutosave"));
+    m_autosave->setRange(0, app::kMaxAutosaveSeconds);
+    m_autosave->setValue(app::AutosaveIntervalSeconds());
+    m_autosave->setGeometry(Px(240), Px(2000), Px(1600), Px(330));
+    m_pages->addWidget(autosavePage);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -69,6 +87,9 @@ OptionsDialog::OptionsDialog(int language, const core::MessageTable& messages, Q
     const auto applyNow = [this] {
         if (onApply) {
             onApply(m_languages->currentIndex());
+        }
+        if (onApplyAutosave) {
+            onApplyAutosave(m_autosave->value());
         }
     };
     connect(apply, &QPushButton::clicked, this, applyNow);
@@ -149,6 +170,14 @@ OptionsFeature::OptionsFeature(ProgramState& state, ScoreWindow& score, core::IP
     dispatcher.Register(QStringLiteral("mnuViewOptions"), [this] {
         OptionsDialog dialog(m_state.settings.KeyNameLanguage, m_state.messages, m_dialogParent);
         dialog.onApply = [this](int language) { ApplyLanguage(language); };
+        dialog.onApplyAutosave = [this](int seconds) {
+            if (seconds != AutosaveIntervalSeconds()) {
+                SetAutosaveIntervalSeconds(seconds);
+                if (m_state.hooks.AutosaveIntervalChanged) {
+                    m_state.hooks.AutosaveIntervalChanged();
+                }
+            }
+        };
         dialog.exec();
     });
     dispatcher.Register(QStringLiteral("mnuHelpAbout"), [this] {

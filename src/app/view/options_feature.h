@@ -11,6 +11,7 @@
 #include "app/view/score_window.h"
 
 class QComboBox;
+class QSpinBox;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -21,17 +22,20 @@ class IHintPanel;
 
 namespace quillane::app::view {
 
-// The options window frmOptions: the tab strip with its one page "Language" and the list of
-// key-name languages; "更新" applies, "OK" applies and closes, "ｷｬﾝｾﾙ" (Esc) closes.
+// The options window frmOptions: the tab strip with the page "Language" (the list of
+// key-name languages) and the page "自動保存" (the autosave interval in seconds, 0 for none);
+// "更新" applies, "OK" applies and closes, "ｷｬﾝｾﾙ" (Esc) closes.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     OptionsDialog(int language, const core::MessageTable& messages, QWidget* parent = nullptr);
 
     QComboBox* Languages() const { return m_languages; }
+    QSpinBox* AutosaveSeconds() const { return m_autosave; }
     QTabBar* Tabs() const { return m_tabs; }
-    // Called with the chosen language by "更新" and "OK".
+    // Called with the chosen language and autosave interval by "更新" and "OK".
     std::function<void(int language)> onApply;
+    std::function<void(int seconds)> onApplyAutosave;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,6 +44,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     QComboBox* m_languages = nullptr;
+    QSpinBox* m_autosave = nullptr;
 };
 
 // The version box frmAbout.

@@ -33,9 +33,19 @@ void ScoreExportFeature::Export(bool musicXml) {
     context.CurrentFilePath = m_state.document.CurrentFilePath;
     context.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     context.LastFolder = &m_lastExportPath;
-    exporter::RunExportCommand(
+    const std::optional<QString> path = exporter::ChooseExportPath(
         musicXml ? exporter::ExportFormat::MusicXml : exporter::ExportFormat::Midi, m_state.score,
-        &m_state.chords, tempo, *m_dialogs, m_prompter, context);
+        *m_dialogs, context);
+    if (!path) {
+        return;
+    }
+    // The score is copied here; laying it out and writing it happen on the export thread.
+    m_worker.Start(m_state.score, &m_state.chords, tempo, *path,
+                   [this](const exporter::ExportResult& result) {
+                       if (!result.ok) {
+                           m_prompter.Show(result.error, core::IPrompter::Icon::Warning);
+                       }
+                   });
 }
 
 }  // namespace quillane::app::view

@@ -2,6 +2,7 @@
 #include "app/view/shell_windows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 
 #include "app/command_map.h"
@@ -29,6 +30,7 @@ ShellWindows::~ShellWindows() {
     // Closing the frame moves the focus; the frame being destroyed must not be asked about it.
     disconnect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
     m_state.hooks.CloseSidePanel = nullptr;
+    m_recoveryFeature.reset();
     m_browserFeature.reset();
     m_optionsFeature.reset();
     delete m_splash.data();
@@ -123,6 +125,9 @@ void ShellWindows::CreateScoreWindow() {
     };
     m_editorFeature = std::make_unique<EditorFeature>(m_state, *m_score, m_prompter, m_dispatcher,
                                                       std::move(links));
+    m_recoveryFeature = std::make_unique<RecoveryFeature>(
+        m_state, m_prompter, m_editorFeature->Files(),
+        [this] { QTimer::singleShot(0, this, [this] { EndSession(); }); });
     ChordFeature::Links chordLinks;
     chordLinks.shell = [this] { return m_shell; };
     chordLinks.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
@@ -357,6 +362,38 @@ void ShellWindows::CloseFrame() {
     if (m_frame) {
         m_frame->close();
     }
+}
+
+void ShellWindows::InstallSignalHandling() {
+    if (m_recoveryFeature) {
+        m_recoveryFeature->InstallSignalHandling();
+    }
+}
+
+void ShellWindows::EndSession() {
+    // A box or dialog open at the end of a session runs an event loop of its own; it is
+    // dismissed first and the end goes on once that loop has returned. A dismissed box can
+    // lead to another (a cancelled save question to nothing, a declined question to a
+    // notice), so this repeats, a bounded number of times.
+    constexpr int kMaxRounds = 20;
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && m_sessionEndRounds < kMaxRounds) {
+        ++m_sessionEndRounds;
+        // reject() ends a message box even when it has no Escape button (Yes / No).
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+        QTimer::singleShot(0, this, [this] { EndSession(); });
+        return;
+    }
+    m_ended = true;
+    m_timer3.stop();
+    if (m_frame) {
+        m_frame->CloseForSessionEnd();
+    }
+    QApplication::exit(0);
 }
 
 void ShellWindows::EndProgram() {

@@ -23,6 +23,7 @@
 #include "app/view/keyboard_feature.h"
 #include "app/view/options_feature.h"
 #include "app/view/print_feature.h"
+#include "app/view/recovery_feature.h"
 #include "app/view/score_export_feature.h"
 #include "app/view/playback_feature.h"
 #include "app/view/score_window.h"
@@ -58,6 +59,14 @@ public:
 
     // The score window becomes active (start-up end, focus coming from another window).
     void ActivateScoreWindow();
+    // Ends the program at the end of a session (a signal, a logout without interaction):
+    // open dialogs are dismissed, then the frame closes through the normal close path without
+    // the save question (the unsaved work goes to the recovery copy) and the program ends
+    // with status 0.
+    void EndSession();
+    // Watches SIGTERM, SIGINT and SIGHUP; called once the web engine has started.
+    void InstallSignalHandling();
+    RecoveryFeature* Recovery() const { return m_recoveryFeature.get(); }
 
     // IStartupHost
     void CreateFrame() override;
@@ -120,6 +129,8 @@ private:
     std::unique_ptr<BrowserFeature> m_browserFeature;        // web view, links, layout modes
     std::unique_ptr<OptionsFeature> m_optionsFeature;        // options, hint, help, version
     std::unique_ptr<AnswerFeature> m_answerFeature;          // Answer by PC
+    std::unique_ptr<RecoveryFeature> m_recoveryFeature;      // autosave, recovery, signals
+    int m_sessionEndRounds = 0;
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;

@@ -64,6 +64,10 @@ UndoFeature::UndoFeature(ProgramState& state, ScoreWindow& window, core::IPrompt
         m_history.SetClean();
         UpdateStates();
     };
+    state.hooks.ScoreRestored = [this] {
+        m_history.MarkUnsaved();
+        UpdateStates();
+    };
     UpdateStates();
 }
 
@@ -73,6 +77,7 @@ UndoFeature::~UndoFeature() {
     }
     m_state.hooks.ScoreReplaced = nullptr;
     m_state.hooks.ScoreSaved = nullptr;
+    m_state.hooks.ScoreRestored = nullptr;
 }
 
 bool UndoFeature::eventFilter(QObject* watched, QEvent* event) {

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/autosave.h"
+#include "app/program_state.h"
+#include "app/recovery.h"
+#include "app/view/session_signals.h"
+#include "editor/file_commands.h"
+
+class QSessionManager;
+
+namespace quillane::app::view {
+
+// Nothing lost at the end of a session, a kill or a crash: the recovery copy written every
+// interval while the score has unsaved changes (on a thread of its own), the offer of the
+// copies of ended instances at start, the end of a desktop session, and SIGTERM, SIGINT and
+// SIGHUP, which end the program through its normal close path with the work in the copy.
+class RecoveryFeature : public QObject {
+    Q_OBJECT
+public:
+    // endSession closes the program without the save question (the close path still runs).
+    RecoveryFeature(ProgramState& state, core::IPrompter& prompter, editor::FileCommands& files,
+                    std::function<void()> endSession, QString folder = DefaultRecoveryFolder());
+    ~RecoveryFeature() override;
+
+    // Installs the handling of the session-ending signals; call after the web engine started.
+    void InstallSignalHandling();
+
+    Autosave& Saver() { return *m_autosave; }
+    RecoveryWriter& Writer() { return m_writer; }
+    RecoveryStore& Store() { return m_store; }
+
+private:
+    class Host;
+    void ApplyInterval();
+    void CommitData(QSessionManager& manager);
+    void ReportWriteError();
+
+    ProgramState& m_state;
+    core::IPrompter& m_prompter;
+    editor::FileCommands& m_files;
+    std::function<void()> m_endSession;
+    std::function<void()> m_previousSaved;
+    RecoveryStore m_store;
+    RecoveryWriter m_writer;
+    std::unique_ptr<Autosave> m_autosave;
+    std::unique_ptr<Host> m_host;
+    QTimer m_timer;
+    SessionSignals m_signals;
+    bool m_errorShown = false;
+};
+
+}  // namespace quillane::app::view
