@@ -312,7 +312,7 @@ TEST(GeneratorPanel, AnExerciseWithoutAnswerIsSaidSoInWords) {
     // C3 G2 F2 C3 in root positions: V cannot go on to IV.
     ExerciseOutline outline = Given({48, 43, 41, 48});
     PanelRig rig(outline);
-    rig.panel.BuildCandidates();
+    rig.BuildCandidates();
     EXPECT_EQ(rig.view.indicator, QStringLiteral("正しい解答 0 通り"));
     ASSERT_EQ(rig.prompter.shown.size(), 1);
     EXPECT_TRUE(rig.prompter.shown[0].endsWith(
@@ -326,13 +326,13 @@ TEST(GeneratorPanel, DialogsStartInTheExerciseFolderThenInTheCandidateFileFolder
     QTemporaryDir other;
     rig.panel.SetFolder(rig.dir.path());
     rig.dialogs.answers = {other.filePath(QStringLiteral("B01.asc")), std::nullopt, std::nullopt};
-    rig.panel.BuildCandidates();
+    rig.BuildCandidates();
     EXPECT_EQ(rig.panel.CandidateFolder(), other.path());
     // Set to the exercise's folder again (the program does before every press): the last
     // candidate file's folder wins.
     rig.panel.SetFolder(rig.dir.path());
-    rig.panel.SearchConnections();
-    rig.panel.BuildCandidates();
+    rig.panel.SearchConnections();  // its dialog is cancelled: nothing starts
+    rig.BuildCandidates();
     ASSERT_EQ(rig.dialogs.requests.size(), 3U);
     EXPECT_EQ(rig.dialogs.requests[0].Folder, rig.dir.path());
     EXPECT_EQ(rig.dialogs.requests[1].Folder, other.path());
