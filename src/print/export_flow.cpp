@@ -19,28 +19,27 @@ std::optional<QString> AskExportPath(document::DocumentState& doc,
     return std::nullopt;
 }
 
-ExportOutcome ExportBitmap(const PictureView& picture, bool trimmed, document::DocumentState& doc,
-                           const QString& classificationCode, document::IFileDialogs& dialogs,
-                           core::IPrompter& prompter, IProgressStrip& progress, QString* written) {
+PackedPicture PackPicture(const PictureView& picture, bool trimmed, IProgressStrip& progress) {
     const ProgressFn bar = [&progress](double share) { progress.SetShare(share); };
-    progress.Show();
-    progress.SetShare(0);
     RowRange rows{picture.height - 1, 0};
     if (trimmed) {
         progress.SetText(QStringLiteral("上下マージン検査中"));
         rows = FindTrimRows(picture, bar);
     }
     progress.SetText(QStringLiteral("BMP変換中"));
-    const QByteArray packed = PackRows(picture, rows, bar);
-    progress.Hide();
-    progress.SetText(QString());
+    return PackedPicture{picture.width, rows.Count(), PackRows(picture, rows, bar)};
+}
 
+ExportOutcome SaveBitmap(const PackedPicture& picture, document::DocumentState& doc,
+                         const QString& classificationCode, document::IFileDialogs& dialogs,
+                         core::IPrompter& prompter, QString* written) {
     const std::optional<QString> path =
         AskExportPath(doc, classificationCode, kBitmapFilter, dialogs);
     if (!path) {
         return ExportOutcome::Cancelled;
     }
-    const QString error = WriteFileReplacing(*path, BmpFile(picture.width, rows.Count(), packed));
+    const QString error =
+        WriteFileReplacing(*path, BmpFile(picture.width, picture.rows, picture.packed));
     if (!error.isEmpty()) {
         prompter.Show(error);
         return ExportOutcome::Failed;
@@ -49,6 +48,17 @@ ExportOutcome ExportBitmap(const PictureView& picture, bool trimmed, document::D
         *written = *path;
     }
     return ExportOutcome::Written;
+}
+
+ExportOutcome ExportBitmap(const PictureView& picture, bool trimmed, document::DocumentState& doc,
+                           const QString& classificationCode, document::IFileDialogs& dialogs,
+                           core::IPrompter& prompter, IProgressStrip& progress, QString* written) {
+    progress.Show();
+    progress.SetShare(0);
+    const PackedPicture packed = PackPicture(picture, trimmed, progress);
+    progress.Hide();
+    progress.SetText(QString());
+    return SaveBitmap(packed, doc, classificationCode, dialogs, prompter, written);
 }
 
 }  // namespace quillane::print

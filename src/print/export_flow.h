@@ -39,6 +39,20 @@ std::optional<QString> AskExportPath(document::DocumentState& doc,
 // ("上下マージン検査中"), then the packing ("BMP変換中") with the progress strip, then the save
 // dialog and the file. A cancelled dialog writes nothing and reports nothing; a failed write shows
 // the failure's description and leaves any previous file as it was. `written` receives the path.
+// The page's rows as the bitmap stores them: the margin scan (trimmed) and the packing, with
+// the strip's texts and filled shares. Computation only, so it may run on any thread.
+struct PackedPicture {
+    int width = 0;
+    int rows = 0;
+    QByteArray packed;
+};
+PackedPicture PackPicture(const PictureView& picture, bool trimmed, IProgressStrip& progress);
+
+// The second half of the export: the save dialog and the file, as ExportBitmap does them.
+ExportOutcome SaveBitmap(const PackedPicture& picture, document::DocumentState& doc,
+                         const QString& classificationCode, document::IFileDialogs& dialogs,
+                         core::IPrompter& prompter, QString* written = nullptr);
+
 ExportOutcome ExportBitmap(const PictureView& picture, bool trimmed, document::DocumentState& doc,
                            const QString& classificationCode, document::IFileDialogs& dialogs,
                            core::IPrompter& prompter, IProgressStrip& progress,

@@ -61,11 +61,13 @@ void PrintFeature::ExportPdf() {
     }
     // The page as the preview lays it out at its present (or opening) width.
     const int width = m_preview ? m_preview->Viewport()->width() : print::kDefaultViewportWidth;
-    const QString error = print::view::WritePdf(
-        *path, print::LayOutPage(input.exercise, width, print::PageVariant::Normal), input);
-    if (!error.isEmpty()) {
-        m_prompter.Show(error);
-    }
+    // Drawn onto its A4 pages on the export thread; the window goes on.
+    m_pdfWorker.Start(*path, print::LayOutPage(input.exercise, width, print::PageVariant::Normal),
+                      input, [this](const QString& error) {
+                          if (!error.isEmpty()) {
+                              m_prompter.Show(error);
+                          }
+                      });
 }
 
 }  // namespace quillane::app::view

@@ -8,6 +8,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
+#include "print/view/pdf_export_worker.h"
 #include "print/view/preview_window.h"
 #include "ui/qt_file_dialogs.h"
 
@@ -40,6 +41,8 @@ private:
     QWidget* m_dialogParent;
     std::unique_ptr<ui::QtFileDialogs> m_dialogs;
     QPointer<print::view::PreviewWindow> m_preview;
+    // Last member: waits for a PDF still being written before the rest goes.
+    print::view::PdfExportWorker m_pdfWorker;
 };
 
 }  // namespace quillane::app::view

@@ -10,7 +10,9 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <algorithm>
+#include <functional>
 
 namespace quillane::print::view {
 
@@ -125,7 +127,12 @@ PreviewWindow::PreviewWindow(document::DocumentState& doc, core::IPrompter& prom
     }
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow() {
+    // The packing thread reads its own copy of the picture but reports to this window.
+    if (m_bitmapThread) {
+        m_bitmapThread->wait();
+    }
+}
 
 QWidget* PreviewWindow::Drawing() const {
     return m_drawing;
@@ -240,14 +247,76 @@ void PreviewWindow::Print() {
     RenderPrinterPages(printer, layout, m_input, false, &m_prompter);
 }
 
+// Hands the packing thread's strip calls to the window's strip, on the window's thread. The
+// filled share is passed on in whole percents only, so a tall page does not flood the queue.
+class PreviewWindow::QueuedStrip : public IProgressStrip {
+public:
+    QueuedStrip(QObject* context, IProgressStrip* strip) : m_context(context), m_strip(strip) {}
+    void Show() override {
+        Post([strip = m_strip] { strip->Show(); });
+    }
+    void SetText(const QString& text) override {
+        Post([strip = m_strip, text] { strip->SetText(text); });
+    }
+    void SetShare(double share) override {
+        const int percent = static_cast<int>(share * 100);
+        if (percent == m_lastPercent) {
+            return;
+        }
+        m_lastPercent = percent;
+        Post([strip = m_strip, share] { strip->SetShare(share); });
+    }
+    void Hide() override {
+        Post([strip = m_strip] { strip->Hide(); });
+    }
+
+private:
+    void Post(std::function<void()> call) {
+        QMetaObject::invokeMethod(m_context, std::move(call), Qt::QueuedConnection);
+    }
+    QObject* m_context;
+    IProgressStrip* m_strip;
+    int m_lastPercent = -1;
+};
+
+bool PreviewWindow::PackingBitmap() const {
+    return m_bitmapThread && m_bitmapThread->isRunning();
+}
+
 void PreviewWindow::ExportBitmap() {
-    const QImage picture = m_picture.convertToFormat(QImage::Format_RGB32);
-    const PictureView view{picture.width(), picture.height(),
-                           reinterpret_cast<const uint32_t*>(picture.constBits()),
-                           static_cast<int>(picture.bytesPerLine() / 4)};
+    if (PackingBitmap()) {
+        return;
+    }
+    if (m_bitmapThread) {
+        m_bitmapThread->wait();  // ended; its result may still be on its way
+    }
+    // The thread's own copy: the window may draw the picture again meanwhile.
+    QImage picture = m_picture.convertToFormat(QImage::Format_RGB32);
+    picture.detach();
+    const bool trimmed = m_tag == Tag::BmpT;
+    m_progressPort->Show();
+    m_progressPort->SetShare(0);
+    QObject* context = &m_bitmapContext;
+    IProgressStrip* strip = m_progressPort.get();
+    m_bitmapThread.reset(
+        QThread::create([this, picture = std::move(picture), trimmed, context, strip] {
+            const PictureView view{picture.width(), picture.height(),
+                                   reinterpret_cast<const uint32_t*>(picture.constBits()),
+                                   static_cast<int>(picture.bytesPerLine() / 4)};
+            QueuedStrip queued(context, strip);
+            PackedPicture packed = PackPicture(view, trimmed, queued);
+            QMetaObject::invokeMethod(
+                context, [this, packed = std::move(packed)] { FinishBitmap(packed); },
+                Qt::QueuedConnection);
+        }));
+    m_bitmapThread->start();
+}
+
+void PreviewWindow::FinishBitmap(const PackedPicture& packed) {
+    m_progressPort->Hide();
+    m_progressPort->SetText(QString());
     const ExportOutcome outcome =
-        print::ExportBitmap(view, m_tag == Tag::BmpT, m_doc, m_input.exercise.ClassificationCode,
-                            m_dialogs, m_prompter, *m_progressPort);
+        SaveBitmap(packed, m_doc, m_input.exercise.ClassificationCode, m_dialogs, m_prompter);
     if (outcome == ExportOutcome::Written) {
         close();
     }
@@ -259,12 +328,13 @@ void PreviewWindow::ExportPdf() {
     if (!path) {
         return;
     }
-    const PageLayout layout =
-        LayOutPage(m_input.exercise, m_viewport->width(), PageVariant::Normal);
-    const QString error = WritePdf(*path, layout, m_input);
-    if (!error.isEmpty()) {
-        m_prompter.Show(error);
-    }
+    // The page is drawn onto its A4 pages on the export thread; the window goes on.
+    m_pdfWorker.Start(*path, LayOutPage(m_input.exercise, m_viewport->width(), PageVariant::Normal),
+                      m_input, [this](const QString& error) {
+                          if (!error.isEmpty()) {
+                              m_prompter.Show(error);
+                          }
+                      });
 }
 
 }  // namespace quillane::print::view

@@ -15,6 +15,7 @@
 #include "print/export_flow.h"
 #include "print/page_layout.h"
 #include "print/view/page_renderer.h"
+#include "print/view/pdf_export_worker.h"
 
 namespace quillane::print::view {
 
@@ -42,7 +43,11 @@ public:
     // The command button: printing or the bitmap export, by the tag.
     void CommandButtonClick();
     void Print();
+    // The bitmap export: the margin scan and the packing run on a thread of their own while the
+    // strip shows their progress; the save dialog and the file follow on the window's thread.
     void ExportBitmap();
+    // Whether a bitmap is still being packed.
+    bool PackingBitmap() const;
     // The PDF export: asks for the file and writes every system on A4 pages.
     void ExportPdf();
 
@@ -64,6 +69,9 @@ protected:
 private:
     class PictureWidget;
     class Progress;
+    class QueuedStrip;
+
+    void FinishBitmap(const PackedPicture& packed);
 
     void UpdateScrollBars();
     void ScrollTo();
@@ -88,6 +96,11 @@ private:
     QScrollBar* m_hScroll = nullptr;
     QScrollBar* m_vScroll = nullptr;
     std::unique_ptr<IProgressStrip> m_progressPort;
+    // Receives the packing thread's progress and result on the window's thread.
+    QObject m_bitmapContext;
+    std::unique_ptr<class QThread> m_bitmapThread;
+    // Last member: waits for a PDF still being written before the rest goes.
+    PdfExportWorker m_pdfWorker;
 };
 
 }  // namespace quillane::print::view

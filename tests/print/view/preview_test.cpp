@@ -4,15 +4,19 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <optional>
 
 #include "document/harmony_file.h"
 #include "editor/view/score_glyphs.h"
 #include "print/view/page_renderer.h"
+#include "print/view/pdf_export_worker.h"
 #include "print/view/preview_window.h"
 
 namespace quillane::print::view {
@@ -337,6 +341,120 @@ TEST(PdfExport, LongScoresBreakBetweenSystemsOntoFurtherPages) {
               QStringList{QStringLiteral("現在この長さの楽譜印刷には対応しておりません。")});
     EXPECT_EQ(prompter.titles, QStringList{QStringLiteral("ご迷惑をおかけします。")});
     EXPECT_EQ(prompter.icons[0], core::IPrompter::Icon::Information);
+}
+
+TEST(PdfExport, TheExportThreadWritesThePagesWritePdfWrites) {
+    App();
+    PageInput input = StartExercise();
+    input.exercise.MeasureCount = 30;
+    input.exercise.BeatsPerMeasure = 4;
+    input.exercise.BeatUnit = 4;
+    const PageLayout layout =
+        LayOutPage(input.exercise, kDefaultViewportWidth, PageVariant::Normal);
+    QTemporaryDir dir;
+    const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
+    const QString threaded = dir.filePath(QStringLiteral("threaded.pdf"));
+    ASSERT_EQ(WritePdf(direct, layout, input), QString());
+
+    std::optional<QString> error;
+    QThread* doneOn = nullptr;
+    {
+        PdfExportWorker worker;
+        worker.Start(threaded, layout, input, [&](const QString& e) {
+            error = e;
+            doneOn = QThread::currentThread();
+        });
+        const QDeadlineTimer deadline(30000);
+        while (!error && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    ASSERT_TRUE(error.has_value()) << "the export never reported back";
+    EXPECT_EQ(*error, QString());
+    EXPECT_EQ(doneOn, QThread::currentThread());
+
+    // Read back: both files render to the same pages, pixel for pixel.
+    const std::vector<GreyPage> a = RenderPdf(direct, 40, dir.filePath(QStringLiteral("a")));
+    const std::vector<GreyPage> b = RenderPdf(threaded, 40, dir.filePath(QStringLiteral("b")));
+    ASSERT_EQ(a.size(), 2U);
+    ASSERT_EQ(b.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].pixels, a[i].pixels) << "page " << i + 1;
+    }
+
+    // A file that cannot be written is reported through `done` as well.
+    std::optional<QString> refused;
+    PdfExportWorker worker;
+    worker.Start(dir.filePath(QStringLiteral("missing/folder/x.pdf")), layout, input,
+                 [&](const QString& e) { refused = e; });
+    const QDeadlineTimer deadline(30000);
+    while (!refused && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(refused->isEmpty());
+}
+
+// Answers the save dialog with one path.
+class OneFileDialogs : public document::IFileDialogs {
+public:
+    explicit OneFileDialogs(QString path) : m_path(std::move(path)) {}
+    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override {
+        ++asked;
+        return m_path;
+    }
+    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override { return {}; }
+    int asked = 0;
+
+private:
+    QString m_path;
+};
+
+TEST(PreviewWindow, TheBitmapIsPackedOffTheWindowsThreadAndWrittenAsTheFlowWritesIt) {
+    const PageInput input = StartExercise();
+    QTemporaryDir dir;
+    for (const PreviewWindow::Tag tag : {PreviewWindow::Tag::Bmp, PreviewWindow::Tag::BmpT}) {
+        const QString path = dir.filePath(tag == PreviewWindow::Tag::BmpT ? "t.bmp" : "n.bmp");
+        document::DocumentState doc;
+        RecordingPrompter prompter;
+        OneFileDialogs dialogs(path);
+        PreviewWindow window(doc, prompter, dialogs, QIcon());
+        window.Open(input, tag);
+
+        // What the export flow writes for the same picture, in one go.
+        const QImage picture = window.Picture().convertToFormat(QImage::Format_RGB32);
+        const PictureView view{picture.width(), picture.height(),
+                               reinterpret_cast<const uint32_t*>(picture.constBits()),
+                               static_cast<int>(picture.bytesPerLine() / 4)};
+        class NoStrip : public IProgressStrip {
+        public:
+            void Show() override {}
+            void SetText(const QString&) override {}
+            void SetShare(double) override {}
+            void Hide() override {}
+        } strip;
+        document::DocumentState doc2;
+        OneFileDialogs dialogs2(dir.filePath(QStringLiteral("expected.bmp")));
+        ASSERT_EQ(ExportBitmap(view, tag == PreviewWindow::Tag::BmpT, doc2, QString(), dialogs2,
+                               prompter, strip),
+                  ExportOutcome::Written);
+
+        window.CommandButton()->click();
+        // The dialog comes only once the packing thread has handed its rows back.
+        const QDeadlineTimer deadline(30000);
+        while (dialogs.asked == 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_EQ(dialogs.asked, 1);
+        EXPECT_FALSE(window.PackingBitmap());
+        EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join('\n').toStdString();
+        QFile written(path);
+        QFile expected(dir.filePath(QStringLiteral("expected.bmp")));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), expected.readAll());
+        EXPECT_TRUE(window.ProgressStrip()->isHidden());
+    }
 }
 
 }  // namespace
