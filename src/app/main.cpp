@@ -166,9 +166,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     boxes.SetParent(windows.Frame());
-    // The web engine has started by now and put its own signal dispositions in place; the
-    // program's handling of SIGTERM, SIGINT and SIGHUP goes in after it.
-    windows.InstallSignalHandling();
+    // The web engine has started by now and may have put its own signal dispositions in
+    // place; the program's handling of SIGTERM, SIGINT and SIGHUP goes back in after it.
+    windows.InstallSignalHandling(true);
     QTimer::singleShot(0, &windows, [&] {
         windows.ActivateScoreWindow();
         if (testDriver) {

@@ -344,7 +344,11 @@ bool OfferRecoveries(RecoveryStore& store, IRecoveryHost& host, core::IPrompter&
             prompter.Show(RecoveryQuestion(entry.Info), core::IPrompter::Icon::Question,
                           core::IPrompter::Buttons::YesNo);
         if (answer != core::IPrompter::Answer::Yes) {
-            store.Discard(entry);
+            if (host.SessionEnding()) {
+                store.Release(entry);
+            } else {
+                store.Discard(entry);
+            }
             continue;
         }
         if (host.RestoreRecovery(entry.HarmonyPath, entry.Info.FilePath)) {

@@ -160,6 +160,9 @@ public:
     virtual bool RestoreRecovery(const QString& harmonyPath, const QString& originalPath) = 0;
     // Writes this instance's own copy of the score at once and waits for it.
     virtual void WriteOwnCopyNow() = 0;
+    // Whether the program is ending (a signal or a logout): a question dismissed for that
+    // reason is no answer, and the copy waits for the next start.
+    virtual bool SessionEnding() const { return false; }
 };
 
 // Offers the copies left by instances that no longer run, newest first, one question each

@@ -85,7 +85,10 @@ public:
 // left) and recorded in `prompts`.
 class Running {
 public:
-    Running(const Sandbox& box, const QStringList& arguments, std::deque<QString> answers = {})
+    // driven: through the test driver, silent; otherwise as a person starts it, with the real
+    // boxes and sound devices.
+    Running(const Sandbox& box, const QStringList& arguments, std::deque<QString> answers = {},
+            bool driven = true)
         : m_answers(std::move(answers)) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), box.Path("home"));
@@ -95,9 +98,11 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), box.Path("runtime"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QUILLANE_TEST_DRIVER"), QStringLiteral("1"));
-        // Silent: the notes go to a file instead of a sound device.
-        env.insert(QStringLiteral("QUILLANE_MIDI_RECORD"), box.Path("work") + "/notes.txt");
+        if (driven) {
+            env.insert(QStringLiteral("QUILLANE_TEST_DRIVER"), QStringLiteral("1"));
+            // Silent: the notes go to a file instead of a sound device.
+            env.insert(QStringLiteral("QUILLANE_MIDI_RECORD"), box.Path("work") + "/notes.txt");
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setStandardErrorFile(box.Path("work") + QStringLiteral("/stderr.txt"),
@@ -264,6 +269,39 @@ TEST(SessionEnd, TermWithADialogOpen) {
     EXPECT_TRUE(run.EndedCleanly());
     EXPECT_TRUE(QFileInfo(box.SettingsRecord()).isFile());
     EXPECT_FALSE(box.OnlyCopy().isEmpty());
+}
+
+// A signal while start-up still runs (the web engine starting, the box that says no sound
+// device can be used, which waits for a person) ends the program all the same.
+TEST(SessionEnd, TermDuringStartUp) {
+    Sandbox box;
+    Running run(box, {QStringLiteral("--midi-port"), QStringLiteral("no-such-port-anywhere")}, {},
+                false);
+    ASSERT_TRUE(run.process.waitForStarted(5000));
+    // Once the frame exists the program catches SIGTERM (before that the default ending is
+    // right: nothing is open yet); start-up then goes on to its box, which waits for a person.
+    const QString status = QStringLiteral("/proc/%1/status").arg(run.process.processId());
+    const auto catchesTerm = [&status] {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:")) {
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+            }
+        }
+        return false;
+    };
+    for (int i = 0; i < 200 && !catchesTerm(); ++i) {
+        run.process.waitForFinished(100);
+    }
+    ASSERT_TRUE(catchesTerm());
+    run.process.waitForFinished(1000);  // start-up under way, its box shown
+    ASSERT_EQ(run.process.state(), QProcess::Running);
+    ASSERT_GE(run.Signal(SIGTERM), 0) << "still running 5 s after SIGTERM";
+    EXPECT_TRUE(run.EndedCleanly());
+    EXPECT_TRUE(QFileInfo(box.SettingsRecord()).isFile());
 }
 
 // Killed after the autosave interval, the work is offered at the next start; restored, it is

@@ -22,6 +22,9 @@ public:
         return true;
     }
     void WriteOwnCopyNow() override { m_feature.m_autosave->WriteNow(); }
+    bool SessionEnding() const override {
+        return m_feature.m_sessionEnding && m_feature.m_sessionEnding();
+    }
 
 private:
     RecoveryFeature& m_feature;
@@ -80,12 +83,6 @@ RecoveryFeature::RecoveryFeature(ProgramState& state, core::IPrompter& prompter,
     });
     ApplyInterval();
 
-    connect(&m_signals, &SessionSignals::Received, this, [this](int) {
-        // The close path writes the copy (Closing) without asking anything.
-        if (m_endSession) {
-            m_endSession();
-        }
-    });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, &RecoveryFeature::CommitData,
                 Qt::DirectConnection);
@@ -99,12 +96,6 @@ RecoveryFeature::~RecoveryFeature() {
     m_state.hooks.Closing = nullptr;
     m_state.hooks.AutosaveIntervalChanged = nullptr;
     m_writer.Flush();
-}
-
-void RecoveryFeature::InstallSignalHandling() {
-    if (!m_signals.Install()) {
-        qWarning("Quillane: the session signals cannot be watched");
-    }
 }
 
 void RecoveryFeature::ApplyInterval() {

@@ -9,7 +9,6 @@
 #include "app/autosave.h"
 #include "app/program_state.h"
 #include "app/recovery.h"
-#include "app/view/session_signals.h"
 #include "editor/file_commands.h"
 
 class QSessionManager;
@@ -29,7 +28,9 @@ public:
     ~RecoveryFeature() override;
 
     // Installs the handling of the session-ending signals; call after the web engine started.
-    void InstallSignalHandling();
+    // Tells whether the program is ending: a recovery question dismissed for that reason
+    // keeps its copy for the next start.
+    void SetSessionEnding(std::function<bool()> ending) { m_sessionEnding = std::move(ending); }
 
     Autosave& Saver() { return *m_autosave; }
     RecoveryWriter& Writer() { return m_writer; }
@@ -51,7 +52,7 @@ private:
     std::unique_ptr<Autosave> m_autosave;
     std::unique_ptr<Host> m_host;
     QTimer m_timer;
-    SessionSignals m_signals;
+    std::function<bool()> m_sessionEnding;
     bool m_errorShown = false;
 };
 

@@ -34,6 +34,7 @@ SessionSignals::~SessionSignals() {
     if (m_notifier == nullptr) {
         return;
     }
+    m_guard.stop();
     // Back to the default disposition before the pipe goes, so a late signal still ends the
     // program instead of writing to a closed descriptor.
     for (const int number : kSessionSignals) {
@@ -52,6 +53,8 @@ bool SessionSignals::Install() {
         }
         m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &SessionSignals::ReadPipe);
+        connect(&m_guard, &QTimer::timeout, this, &SessionSignals::Reassert);
+        m_guard.start(250);
     }
     struct sigaction action = {};
     action.sa_handler = OnSessionSignal;
@@ -67,6 +70,16 @@ bool SessionSignals::Install() {
     // the signals whatever the web engine left in its mask.
     ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
     return true;
+}
+
+void SessionSignals::Reassert() {
+    for (const int number : kSessionSignals) {
+        struct sigaction current = {};
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler != OnSessionSignal) {
+            Install();
+            return;
+        }
+    }
 }
 
 void SessionSignals::ReadPipe() {

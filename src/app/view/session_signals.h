@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 class QSocketNotifier;
 
@@ -17,8 +18,9 @@ public:
     ~SessionSignals() override;
 
     // Installs the handlers (again) and unblocks the three signals on this thread. The web
-    // engine puts its own dispositions in place when it starts, so this must be called after
-    // it has started. Returns false when the pipe could not be made.
+    // engine puts its own dispositions in place when it starts, possibly after this call:
+    // every quarter of a second (also inside a modal box's loop) the handlers are put back
+    // where something else replaced them. Returns false when the pipe could not be made.
     bool Install();
 
 signals:
@@ -27,7 +29,10 @@ signals:
 private:
     void ReadPipe();
 
+    void Reassert();
+
     QSocketNotifier* m_notifier = nullptr;
+    QTimer m_guard;
 };
 
 }  // namespace quillane::app::view

@@ -42,6 +42,9 @@ ShellWindows::~ShellWindows() {
 void ShellWindows::CreateFrame() {
     ApplyFrameInitialState(m_state.commands);
     m_frame = new FrameWindow(m_state.commands, m_dispatcher, m_mirror);
+    // Signals are watched from the frame's start on: one that comes while start-up shows a box
+    // (no sound device, a recovery question) ends the program once start-up has returned.
+    InstallSignalHandling(false);
     if (m_state.shell.AuthorMode && m_shell) {
         m_shell->ShowAuthorToggle();
     }
@@ -128,6 +131,7 @@ void ShellWindows::CreateScoreWindow() {
     m_recoveryFeature = std::make_unique<RecoveryFeature>(
         m_state, m_prompter, m_editorFeature->Files(),
         [this] { QTimer::singleShot(0, this, [this] { EndSession(); }); });
+    m_recoveryFeature->SetSessionEnding([this] { return m_endRequested; });
     ChordFeature::Links chordLinks;
     chordLinks.shell = [this] { return m_shell; };
     chordLinks.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
@@ -364,9 +368,41 @@ void ShellWindows::CloseFrame() {
     }
 }
 
-void ShellWindows::InstallSignalHandling() {
-    if (m_recoveryFeature) {
-        m_recoveryFeature->InstallSignalHandling();
+void ShellWindows::InstallSignalHandling(bool started) {
+    if (!m_signalsWired) {
+        m_signalsWired = true;
+        connect(&m_signals, &SessionSignals::Received, this, [this](int) {
+            m_endRequested = true;
+            if (!m_startupOver) {
+                // Start-up is still on the stack, perhaps in a box of its own: its boxes are
+                // dismissed as they come, and the end follows once start-up has returned.
+                m_startupDismiss.start(50);
+                return;
+            }
+            // The close path writes the recovery copy (Closing) without asking anything.
+            QTimer::singleShot(0, this, [this] { EndSession(); });
+        });
+        connect(&m_startupDismiss, &QTimer::timeout, this, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                    dialog->reject();
+                } else {
+                    modal->close();
+                }
+            }
+        });
+    }
+    if (!m_signals.Install()) {
+        qWarning("Quillane: the session signals cannot be watched");
+    }
+    if (!started || m_startupOver) {
+        return;
+    }
+    m_startupOver = true;
+    m_startupDismiss.stop();
+    if (m_endRequested) {
+        // A signal came during start-up: the program ends as soon as its loop runs.
+        QTimer::singleShot(0, this, [this] { EndSession(); });
     }
 }
 

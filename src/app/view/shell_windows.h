@@ -12,8 +12,8 @@
 #include "app/shell.h"
 #include "app/shell_view.h"
 #include "app/startup.h"
-#include "app/view/browser_feature.h"
 #include "app/view/answer_feature.h"
+#include "app/view/browser_feature.h"
 #include "app/view/browser_window.h"
 #include "app/view/chord_feature.h"
 #include "app/view/command_mirror.h"
@@ -22,11 +22,12 @@
 #include "app/view/frame_window.h"
 #include "app/view/keyboard_feature.h"
 #include "app/view/options_feature.h"
+#include "app/view/playback_feature.h"
 #include "app/view/print_feature.h"
 #include "app/view/recovery_feature.h"
 #include "app/view/score_export_feature.h"
-#include "app/view/playback_feature.h"
 #include "app/view/score_window.h"
+#include "app/view/session_signals.h"
 #include "app/view/side_hint_panel.h"
 #include "app/view/side_panels.h"
 #include "app/view/splash_window.h"
@@ -65,7 +66,10 @@ public:
     // with status 0.
     void EndSession();
     // Watches SIGTERM, SIGINT and SIGHUP; called once the web engine has started.
-    void InstallSignalHandling();
+    // Watches SIGTERM, SIGINT and SIGHUP: from the frame's creation (a signal during start-up
+    // dismisses its boxes and ends the program once start-up has returned) and again,
+    // `started`, once start-up is over and the web engine has put its dispositions in place.
+    void InstallSignalHandling(bool started);
     RecoveryFeature* Recovery() const { return m_recoveryFeature.get(); }
 
     // IStartupHost
@@ -122,15 +126,20 @@ private:
     std::unique_ptr<ChordFeature> m_chordFeature;            // chord boxes and the author commands
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
     std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
-    std::unique_ptr<PrintFeature> m_printFeature;  // preview, printing, bitmap and PDF
+    std::unique_ptr<PrintFeature> m_printFeature;            // preview, printing, bitmap and PDF
     std::unique_ptr<UndoFeature> m_undoFeature;              // undo and redo
     std::unique_ptr<ScoreExportFeature> m_scoreExportFeature;  // MusicXML and MIDI files
-    std::unique_ptr<PlaybackFeature> m_playbackFeature;      // the play mode
-    std::unique_ptr<BrowserFeature> m_browserFeature;        // web view, links, layout modes
-    std::unique_ptr<OptionsFeature> m_optionsFeature;        // options, hint, help, version
-    std::unique_ptr<AnswerFeature> m_answerFeature;          // Answer by PC
-    std::unique_ptr<RecoveryFeature> m_recoveryFeature;      // autosave, recovery, signals
+    std::unique_ptr<PlaybackFeature> m_playbackFeature;        // the play mode
+    std::unique_ptr<BrowserFeature> m_browserFeature;          // web view, links, layout modes
+    std::unique_ptr<OptionsFeature> m_optionsFeature;          // options, hint, help, version
+    std::unique_ptr<AnswerFeature> m_answerFeature;            // Answer by PC
+    std::unique_ptr<RecoveryFeature> m_recoveryFeature;        // autosave, recovery, signals
     int m_sessionEndRounds = 0;
+    SessionSignals m_signals;
+    bool m_signalsWired = false;
+    bool m_startupOver = false;
+    bool m_endRequested = false;
+    QTimer m_startupDismiss;
     QTimer m_timer3;
     bool m_placed = false;
     bool m_activating = false;
