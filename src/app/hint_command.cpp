@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/hint_command.h"
 
+#include "core/message_ids.h"
+
 namespace quillane::app {
 
 QString HintTextOfAdvice(const QString& advice, const core::MessageTable& hints,
                          const core::MessageTable& messages) {
     if (advice.isEmpty()) {
-        return messages.Text(50);
+        return messages.Text(core::msg::kHintMissing);
     }
     bool number = false;
     const int n = advice.trimmed().toInt(&number);

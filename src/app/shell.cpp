@@ -11,6 +11,7 @@ namespace quillane::app {
 
 using core::CommandStateTable;
 using core::IPrompter;
+using editor::EditMode;
 
 namespace {
 
@@ -61,8 +62,8 @@ void Shell::RegisterCommands() {
         }
     });
 
-    d.Register("mnuSelectEdit", [this] { EnterMode(1); });
-    d.Register("mnuSelectWrite", [this] { EnterMode(2); });
+    d.Register("mnuSelectEdit", [this] { EnterMode(EditMode::Edit); });
+    d.Register("mnuSelectWrite", [this] { EnterMode(EditMode::Input); });
     d.Register("mnuSelectPiano", [this] { EnterPlayMode(); });
     d.Register("mnuSelectFreeNote", [this, &c] {
         const bool on = c.Toggle("mnuSelectFreeNote");
@@ -196,7 +197,7 @@ bool Shell::FormLoad() {
 
         c.SetEnabled("mnuSelectPiano", false);
         c.SetEnabled(Tb("Piano"), false);
-        EnterMode(1);
+        EnterMode(EditMode::Edit);
         c.SetChecked("mnuSelectFreeNote", false);
         m_state.editor.FreeNoteChoice = false;
         BarAction("Choice");
@@ -348,14 +349,14 @@ void Shell::BarAction(const QString& key) {
     }
     if (key == "Write" || key == "Edit" || key == "Piano") {
         for (int i = 0; i < 3; ++i) {
-            c.SetChecked(Lamp1(i), m_state.editor.Mode == i + 1);
+            c.SetChecked(Lamp1(i), static_cast<int>(m_state.editor.Mode) == i + 1);
         }
     }
 }
 
-void Shell::ModeChange(int mode) {
+void Shell::ModeChange(EditMode mode) {
     CommandStateTable& c = m_state.commands;
-    const bool play = mode == 3;
+    const bool play = mode == EditMode::Play;
     const QString canvas = QString::number(m_state.editor.ActiveCanvas);
     for (const QString& name :
          {QStringLiteral("lblIndicator(0)"), QStringLiteral("lblIndicator(1)"),
@@ -385,23 +386,23 @@ void Shell::ModeChange(int mode) {
     }
 }
 
-void Shell::EnterMode(int mode) {
+void Shell::EnterMode(EditMode mode) {
     CommandStateTable& c = m_state.commands;
-    c.SetChecked("mnuSelectEdit", mode == 1);
-    c.SetChecked("mnuSelectWrite", mode == 2);
+    c.SetChecked("mnuSelectEdit", mode == EditMode::Edit);
+    c.SetChecked("mnuSelectWrite", mode == EditMode::Input);
     c.SetChecked("mnuSelectPiano", false);
     c.SetEnabled("mnuSelectReverse", true);
     c.SetEnabled("mnuSelectFreeNote", true);
     if (m_state.editor.KeyboardNote != 0 && m_state.hooks.FinishKeyboardNote) {
         m_state.hooks.FinishKeyboardNote();
     }
-    c.SetChecked(Tb("Edit"), mode == 1);
-    c.SetChecked(Tb("Write"), mode == 2);
+    c.SetChecked(Tb("Edit"), mode == EditMode::Edit);
+    c.SetChecked(Tb("Write"), mode == EditMode::Input);
     c.SetChecked(Tb("Piano"), false);
     m_state.editor.Mode = mode;
     c.SetVisible("mnuPlay", false);
     ModeChange(mode);
-    BarAction(mode == 1 ? QStringLiteral("Edit") : QStringLiteral("Write"));
+    BarAction(mode == EditMode::Edit ? QStringLiteral("Edit") : QStringLiteral("Write"));
 }
 
 void Shell::EnterPlayMode() {
@@ -417,7 +418,7 @@ void Shell::EnterPlayMode() {
     if (m_state.editor.KeyboardNote != 0 && m_state.hooks.FinishKeyboardNote) {
         m_state.hooks.FinishKeyboardNote();
     }
-    m_state.editor.Mode = 3;
+    m_state.editor.Mode = EditMode::Play;
     if (m_state.hooks.EnterPlayback) {
         m_state.hooks.EnterPlayback();
     }
@@ -425,7 +426,7 @@ void Shell::EnterPlayMode() {
     c.SetChecked(Tb("Write"), false);
     c.SetChecked(Tb("Piano"), true);
     c.SetVisible("mnuPlay", true);
-    ModeChange(3);
+    ModeChange(EditMode::Play);
     BarAction(QStringLiteral("Piano"));
     m_view.FocusMainCanvas();
 }

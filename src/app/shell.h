@@ -54,9 +54,9 @@ public:
     // any other key does nothing.
     void BarAction(const QString& key);
     // Shows the controls of the mode and hides the others.
-    void ModeChange(int mode);
-    // Enters the edit (1) or input (2) mode.
-    void EnterMode(int mode);
+    void ModeChange(editor::EditMode mode);
+    // Enters the edit or the input mode.
+    void EnterMode(editor::EditMode mode);
     // Enters the play mode; available only once a score exists and the MIDI output is open
     // (mnuSelectPiano enabled).
     void EnterPlayMode();

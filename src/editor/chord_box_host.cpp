@@ -6,7 +6,7 @@ namespace quillane::editor {
 ChordBoxEditorHost::ChordBoxEditorHost(NoteEditor& editor, Accidentals& accidentals)
     : m_editor(editor), m_accidentals(accidentals) {}
 
-int ChordBoxEditorHost::Mode() const {
+EditMode ChordBoxEditorHost::Mode() const {
     return m_editor.State().Mode;
 }
 

@@ -21,7 +21,7 @@ public:
     std::function<void()> CloseSidePanelFn;
     std::function<QString(const QString& digit)> RunChordDialogFn;
 
-    int Mode() const override;
+    EditMode Mode() const override;
     bool KeyboardNoteInProgress() const override;
     void ClearSelection(bool all) override;
     int SelectedSlot() const override;

@@ -84,7 +84,7 @@ int ChordBoxes::FirstChordBox() const {
 }
 
 void ChordBoxes::SelectChordBox(int box) {
-    if (m_host.Mode() == 3) {
+    if (m_host.Mode() == EditMode::Play) {
         return;
     }
     if (m_host.KeyboardNoteInProgress()) {
@@ -199,8 +199,8 @@ void ChordBoxes::SetChordSymbol(int box, const QString& result) {
 void ChordBoxes::ChordSelectCommand(const QString& digit) {
     try {
         m_host.CloseSidePanel();
-        const int mode = m_host.Mode();
-        if (m_host.SelectedSlot() == 0 || (mode != 1 && mode != 2)) {
+        const EditMode mode = m_host.Mode();
+        if (m_host.SelectedSlot() == 0 || (mode != EditMode::Edit && mode != EditMode::Input)) {
             return;
         }
         const int box = FindChordBox(m_host.SelectedSlot());
@@ -218,7 +218,7 @@ void ChordBoxes::ChordSelectCommand(const QString& digit) {
 }
 
 void ChordBoxes::ClickChordBox(int box) {
-    if (m_host.Mode() == 3) {
+    if (m_host.Mode() == EditMode::Play) {
         return;
     }
     const Element* element = m_score.Chords.Find(box);

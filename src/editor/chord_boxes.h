@@ -10,6 +10,7 @@
 #include "core/prompter.h"
 #include "document/score.h"
 #include "editor/chord_members.h"
+#include "editor/editor_state.h"
 
 namespace quillane::editor {
 
@@ -23,7 +24,7 @@ inline constexpr int32_t kMemberButtonHoverColour = 0x00FFFF;  // yellow
 class IChordBoxHost {
 public:
     virtual ~IChordBoxHost() = default;
-    virtual int Mode() const = 0;  // 1 edit, 2 input, 3 play
+    virtual EditMode Mode() const = 0;
     virtual bool KeyboardNoteInProgress() const = 0;
     virtual void ClearSelection(bool all) = 0;
     virtual int SelectedSlot() const = 0;

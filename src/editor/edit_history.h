@@ -62,8 +62,8 @@ public:
 
     // Whether a step can be taken back or done again now: not during a drag, a keyboard
     // note or the play mode.
-    bool CanUndo() const { return m_index > 0 && !Busy() && m_state.Mode != 3; }
-    bool CanRedo() const { return m_index < Count() && !Busy() && m_state.Mode != 3; }
+    bool CanUndo() const { return m_index > 0 && !Busy() && m_state.Mode != EditMode::Play; }
+    bool CanRedo() const { return m_index < Count() && !Busy() && m_state.Mode != EditMode::Play; }
     QString UndoName() const;
     QString RedoName() const;
     // Restores the score before (Undo) or after (Redo) the step. The selection and the

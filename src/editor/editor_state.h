@@ -8,11 +8,15 @@
 
 namespace quillane::editor {
 
+// What a press on the score does: edit (select and move notes), input (place new notes) or
+// play (the score is played and not edited).
+enum class EditMode { Edit = 1, Input = 2, Play = 3 };
+
 // The editing state of the score window: mode, the note being dragged and what its lift
 // took away, the selection and the keyboard note. One object per score window, passed to the
 // note editor, the accidentals and the file commands.
 struct EditorState {
-    int Mode = 1;  // 1 edit, 2 input, 3 play
+    EditMode Mode = EditMode::Edit;
 
     bool DragInProgress = false;
     int MovingNote = 0;  // the note element being placed or moved

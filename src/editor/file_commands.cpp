@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/file_commands.h"
 
+#include "core/message_ids.h"
+
 #include <QFileInfo>
 #include <cmath>
 
@@ -149,11 +151,11 @@ bool FileCommands::FileSave(int mode) {
         } else if (access) {
             reason = QStringLiteral("通常のファイルではありません");  // a FIFO or a device
         }
-        QString text = m_messages.Text(54) + QStringLiteral("\r\n") + path +
+        QString text = m_messages.Text(core::msg::kSaveFailed) + QStringLiteral("\r\n") + path +
                        QStringLiteral("\r\n原因：") + reason;
         if (access) {
-            text += QStringLiteral("\r\n") + m_messages.Text(55) + QStringLiteral("\r\n") +
-                    m_messages.Text(56);
+            text += QStringLiteral("\r\n") + m_messages.Text(core::msg::kSaveCheckFolder) + QStringLiteral("\r\n") +
+                    m_messages.Text(core::msg::kSaveReadOnlyOrBusy);
         }
         m_prompter.Show(text, IPrompter::Icon::Warning);
         return false;
@@ -226,19 +228,19 @@ void FileCommands::ShowLoadFailure(int code, const QString& path, const QString&
                                    bool deferred) {
     switch (code) {
         case 1:
-            m_prompter.Show(m_messages.Text(58), IPrompter::Icon::Warning);
+            m_prompter.Show(m_messages.Text(core::msg::kNotAHarmonyFile), IPrompter::Icon::Warning);
             break;
         case 2:
-            if (m_prompter.Show(m_messages.Text(59), IPrompter::Icon::Question,
+            if (m_prompter.Show(m_messages.Text(core::msg::kOldFormatQuestion), IPrompter::Icon::Question,
                                 IPrompter::Buttons::YesNo,
-                                m_messages.Text(60)) == IPrompter::Answer::Yes) {
+                                m_messages.Text(core::msg::kOldFormatTitle)) == IPrompter::Answer::Yes) {
                 m_host.ShowConversionWindow(m_prompter);
             } else {
-                m_prompter.Show(m_messages.Text(61), IPrompter::Icon::Information);
+                m_prompter.Show(m_messages.Text(core::msg::kOldFormatDeclined), IPrompter::Icon::Information);
             }
             break;
         case 3:
-            m_prompter.Show(m_messages.Text(116));
+            m_prompter.Show(m_messages.Text(core::msg::kChordFileTooOld));
             break;
         case 4:
             m_prompter.Show(path + QStringLiteral("が見つかりません｡"), IPrompter::Icon::Warning);
@@ -290,7 +292,7 @@ bool FileCommands::LoadHarmonyFile(const QString& path) {
             return ReportLoadFailure(2, path, read.error);
         default:
             return ReportLoadFailure(kBadFileFormatError, path,
-                                     m_messages.Text(58) + QStringLiteral("\n") + path +
+                                     m_messages.Text(core::msg::kNotAHarmonyFile) + QStringLiteral("\n") + path +
                                          QStringLiteral(": ") + read.error);
     }
     const int definitions =
@@ -304,7 +306,7 @@ bool FileCommands::LoadHarmonyFile(const QString& path) {
     if (!unreadable.empty()) {
         return ReportLoadFailure(
             kBadFileFormatError, path,
-            m_messages.Text(58) + QStringLiteral("\n") + path + QStringLiteral(": ") +
+            m_messages.Text(core::msg::kNotAHarmonyFile) + QStringLiteral("\n") + path + QStringLiteral(": ") +
                 DescribeUnreadableNote(unreadable.front(), read.file.Exercise.KeySignature));
     }
 
@@ -347,7 +349,7 @@ void FileCommands::ApplyLoadedFile(const QString& path) {
         m_commands.SetEnabled(core::CommandStateTable::ToolButton(QStringLiteral("Piano")), true);
     }
 
-    m_state.Mode = 2;
+    m_state.Mode = EditMode::Input;
     m_host.EnterInputMode();
     m_state.CurrentGlyph = core::GlyphOfNoteValue(x.BeatUnit);
     m_commands.SetImage(core::CommandStateTable::ToolButton(QStringLiteral("Note")),
@@ -366,7 +368,7 @@ void FileCommands::ApplyLoadedFile(const QString& path) {
 
     const int hints = m_host.HintCount();
     if (IsAllDigits(x.Advice) && hints > 0 && x.Advice.toLongLong() > hints) {
-        x.Advice = m_messages.Text(62) + QStringLiteral("\r") + m_messages.Text(63);
+        x.Advice = m_messages.Text(core::msg::kExerciseHintMissing) + QStringLiteral("\r") + m_messages.Text(core::msg::kGetNewHintFile);
     }
 
     if (m_context.Settings) {
@@ -491,7 +493,7 @@ void FileCommands::OpenCommand() {
             m_doc.LastOpenPath = *chosen;
         }
     } else {
-        m_prompter.Show(m_messages.Text(57) + *chosen, IPrompter::Icon::Warning);
+        m_prompter.Show(m_messages.Text(core::msg::kFileNotFound) + *chosen, IPrompter::Icon::Warning);
     }
 }
 

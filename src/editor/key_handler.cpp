@@ -72,8 +72,8 @@ void KeyHandler::HandleKey(const KeyInput& input) {
     EditorState& state = m_editor.State();
     const bool keyboardNote = state.KeyboardNote != 0;
     const Qt::KeyboardModifiers mods = Plain(input.modifiers);
-    const int mode = state.Mode;
-    const bool editing = mode == 1 || mode == 2;
+    const EditMode mode = state.Mode;
+    const bool editing = mode == EditMode::Edit || mode == EditMode::Input;
     const bool slotSelected = state.SelectedSlot != 0;
     const bool freeChoice = m_commands.IsChecked(QStringLiteral("mnuSelectFreeNote"));
 
@@ -125,7 +125,7 @@ void KeyHandler::HandleKey(const KeyInput& input) {
         return;
     }
 
-    const bool play = mode == 3;
+    const bool play = mode == EditMode::Play;
     switch (input.key) {
         case Qt::Key_Home:
             if (const int first = m_host.FirstChordBox()) {
@@ -182,9 +182,9 @@ void KeyHandler::HandleKey(const KeyInput& input) {
             }
             return;
         case Qt::Key_Space:
-            if (slotSelected && mode == 2) {
+            if (slotSelected && mode == EditMode::Input) {
                 StartKeyboardNote();
-            } else if (slotSelected && mode == 1) {
+            } else if (slotSelected && mode == EditMode::Edit) {
                 MoveSelectedNotes(0);
             }
             return;

@@ -653,10 +653,10 @@ void NoteEditor::PressOnCanvas(const MouseInput& in) {
         return;
     }
     if (!in.leftButton || m_state.ActiveCanvas != document::kMainCanvas ||
-        (m_state.Mode != 1 && m_state.Mode != 2)) {
+        (m_state.Mode != EditMode::Edit && m_state.Mode != EditMode::Input)) {
         return;
     }
-    if (m_state.Mode == 1) {
+    if (m_state.Mode == EditMode::Edit) {
         ClearSelection(false);
         return;
     }
@@ -712,7 +712,7 @@ void NoteEditor::PressOnNote(int note, const MouseInput& in) {
     }
     Element* n = Note(note);
     if (!n || n->Canvas() != document::kMainCanvas || IsChordMember(*n) || !in.leftButton ||
-        (m_state.Mode != 1 && m_state.Mode != 2)) {
+        (m_state.Mode != EditMode::Edit && m_state.Mode != EditMode::Input)) {
         return;
     }
     const auto selectNothing = [&] {
@@ -730,13 +730,13 @@ void NoteEditor::PressOnNote(int note, const MouseInput& in) {
             selectNothing();
             return;
         }
-        if (!(in.shift && m_state.Mode == 1)) {
+        if (!(in.shift && m_state.Mode == EditMode::Edit)) {
             ClearSelection(false);
         }
         n = Note(note);
         n->ForeColor = kColourSelected;
         ShowNoteStatus(note);
-        if ((in.shift && !in.ctrl) || m_state.Mode == 1) {
+        if ((in.shift && !in.ctrl) || m_state.Mode == EditMode::Edit) {
             // The score counts as changed once the drop moves the note (EndMove).
             BeginMove(note, document::kMainCanvas);
             m_state.MovingNote = note;
@@ -745,7 +745,7 @@ void NoteEditor::PressOnNote(int note, const MouseInput& in) {
         NotifyChanged();
         return;
     }
-    if (!in.shift && m_state.Mode == 2) {
+    if (!in.shift && m_state.Mode == EditMode::Input) {
         const int slot = document::TimeSlotOfX(in.x);
         if (BeginNewNote(slot, document::kMainCanvas) != 0) {
             m_state.DragInProgress = true;
@@ -781,7 +781,7 @@ NotePointer NoteEditor::MoveOnCanvas(const MouseInput& in) {
     if (!inArea) {
         return NotePointer::Arrow;
     }
-    return m_state.Mode == 2 ? NotePointer::NoteCursor : NotePointer::Unchanged;
+    return m_state.Mode == EditMode::Input ? NotePointer::NoteCursor : NotePointer::Unchanged;
 }
 
 NotePointer NoteEditor::MoveOnNote(int note, const MouseInput& in) {
@@ -797,14 +797,14 @@ NotePointer NoteEditor::MoveOnNote(int note, const MouseInput& in) {
     if (!InNoteArea(in.x, in.y)) {
         return NotePointer::Arrow;
     }
-    return m_state.Mode == 2 ? NotePointer::NoteCursor : NotePointer::Unchanged;
+    return m_state.Mode == EditMode::Input ? NotePointer::NoteCursor : NotePointer::Unchanged;
 }
 
 void NoteEditor::ReleaseOnNote(int note, const MouseInput& in) {
     m_state.PointerX = in.x;
     m_state.PointerY = in.y;
     int released = note;
-    if (in.leftButton && (m_state.Mode == 1 || m_state.Mode == 2) && m_state.DragInProgress) {
+    if (in.leftButton && (m_state.Mode == EditMode::Edit || m_state.Mode == EditMode::Input) && m_state.DragInProgress) {
         released = m_state.MovingNote;
         int slot = document::TimeSlotOfX(in.x);
         int raw = document::RawStepOfY(in.y);
@@ -814,7 +814,7 @@ void NoteEditor::ReleaseOnNote(int note, const MouseInput& in) {
             slot = m_moveStart->slot;
             raw = m_moveStart->rawStep;
         }
-        EndMove(released, slot, raw, !in.shift && m_state.Mode == 2);
+        EndMove(released, slot, raw, !in.shift && m_state.Mode == EditMode::Input);
     }
     m_state.DragInProgress = false;
     if (const Element* n = Note(released)) {
@@ -827,7 +827,7 @@ void NoteEditor::ReleaseOnCanvas(const MouseInput& in) {
     m_state.PointerX = in.x;
     m_state.PointerY = in.y;
     if (in.leftButton && m_score.Exercise.MeasureCount > 0 &&
-        m_state.ActiveCanvas == document::kMainCanvas && m_state.Mode == 2 &&
+        m_state.ActiveCanvas == document::kMainCanvas && m_state.Mode == EditMode::Input &&
         m_state.DragInProgress) {
         DropNote(m_state.MovingNote, document::TimeSlotOfX(in.x), document::RawStepOfY(in.y), true);
     }

@@ -264,10 +264,10 @@ PlayBarUpdate CalcIndicator(int slot, int phase, int beats, bool placeBar, const
     return update;
 }
 
-std::optional<PointerNoteFeedback> ShowPointerNote(const Score& score, double x, double y, int mode,
+std::optional<PointerNoteFeedback> ShowPointerNote(const Score& score, double x, double y, EditMode mode,
                                                    bool notePanelOption, bool dragInProgress,
                                                    double panelWidth) {
-    if (score.Exercise.MeasureCount <= 0 || mode == 3) {
+    if (score.Exercise.MeasureCount <= 0 || mode == EditMode::Play) {
         return std::nullopt;
     }
     PointerNoteFeedback out;
@@ -278,7 +278,7 @@ std::optional<PointerNoteFeedback> ShowPointerNote(const Score& score, double x,
     const int step = document::StaffStepOfY(static_cast<float>(y));
     const QString name =
         core::SpellPitch(score.Keys.KeyScale[static_cast<size_t>(step)], score.Keys.k);
-    if (notePanelOption && (mode == 2 || (mode == 1 && dragInProgress))) {
+    if (notePanelOption && (mode == EditMode::Input || (mode == EditMode::Edit && dragInProgress))) {
         out.panelVisible = true;
         out.panelCaption = name;
         out.panelLeft = x + 10 + panelWidth;
@@ -291,9 +291,9 @@ std::optional<PointerNoteFeedback> ShowPointerNote(const Score& score, double x,
     return out;
 }
 
-PointerShape CanvasPointerShape(bool inNoteArea, int mode, bool dragInProgress) {
+PointerShape CanvasPointerShape(bool inNoteArea, EditMode mode, bool dragInProgress) {
     if (inNoteArea) {
-        return mode == 2 ? PointerShape::NoteCursor : PointerShape::Unchanged;
+        return mode == EditMode::Input ? PointerShape::NoteCursor : PointerShape::Unchanged;
     }
     return dragInProgress ? PointerShape::NoDrop : PointerShape::Arrow;
 }

@@ -9,6 +9,7 @@
 #include "core/prompter.h"
 #include "document/element.h"
 #include "document/score.h"
+#include "editor/editor_state.h"
 #include "editor/status_bar.h"
 
 namespace quillane::editor {
@@ -197,16 +198,16 @@ struct PointerNoteFeedback {
 };
 // Inside the note area: the key's name of the staff step under the pointer in panel 4, the
 // pointer's measure/beat in panel 5, and the panel beside the pointer when the note-name
-// panel option is on and the mode is the input mode (2) or the edit mode (1) with a drag in
+// panel option is on and the mode is the input mode or the edit mode with a drag in
 // progress. Outside: the panel hidden and both panels cleared. Gives nothing (no change)
-// when the score has no measures or the mode is the play mode (3).
+// when the score has no measures or the mode is the play mode.
 std::optional<PointerNoteFeedback> ShowPointerNote(const document::Score& score, double x, double y,
-                                                   int mode, bool notePanelOption,
+                                                   EditMode mode, bool notePanelOption,
                                                    bool dragInProgress, double panelWidth);
 
 // Pointer shape over the main canvas (or a score symbol that is not staff furniture).
 enum class PointerShape { Unchanged, Arrow, NoteCursor, NoDrop };
-PointerShape CanvasPointerShape(bool inNoteArea, int mode, bool dragInProgress);
+PointerShape CanvasPointerShape(bool inNoteArea, EditMode mode, bool dragInProgress);
 
 // Ledger lines of a note with raw step r, as horizontal lines at these y from the note's
 // Left + 2 to Left + 22: C4..A4 on the bass staff (r 11..16) above the bass staff, G3..C4 on

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/midi_output.h"
 
+#include "core/message_ids.h"
+
 namespace quillane::playback {
 
 using core::IPrompter;
@@ -30,8 +32,8 @@ void MidiOutput::OpenMidiOutput() {
         return;
     }
     m_prompter.Show(QStringLiteral("midiOutOpen()Error result=") + ResultCodeText(result) +
-                        QLatin1Char('\r') + m_messages.Text(43) + QLatin1Char('\n') +
-                        m_messages.Text(44),
+                        QLatin1Char('\r') + m_messages.Text(core::msg::kMidiOutputNotOpened) + QLatin1Char('\n') +
+                        m_messages.Text(core::msg::kScoreWithoutSound),
                     IPrompter::Icon::Warning, IPrompter::Buttons::Ok);
     m_isOpen = false;
 }

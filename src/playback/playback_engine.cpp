@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/playback_engine.h"
 
+#include "core/message_ids.h"
+
 #include "core/numeric.h"
 #include "correction/extraction.h"
 
@@ -63,14 +65,14 @@ void PlaybackEngine::PlayOrPause() {
     if (crowded != 0) {
         Stop();
         const int beats = std::max(1, static_cast<int>(m_score.Exercise.BeatsPerMeasure));
-        m_prompter.Show(QString::number((crowded - 1) / beats + 1) + m_messages.Text(51) +
-                        QString::number((crowded - 1) % beats + 1) + m_messages.Text(52));
+        m_prompter.Show(QString::number((crowded - 1) / beats + 1) + m_messages.Text(core::msg::kPlayMeasurePrefix) +
+                        QString::number((crowded - 1) % beats + 1) + m_messages.Text(core::msg::kPlayTooManyNotes));
         return;
     }
     if (correction::MarkBarOverflow(m_score) != 0) {
         m_host.ScoreChanged();
         Stop();
-        m_prompter.Show(m_messages.Text(53));
+        m_prompter.Show(m_messages.Text(core::msg::kPlayNoteOverBarline));
         return;
     }
     if (!m_tables.PlayTablesReady) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/answer_browser.h"
 
+#include "core/message_ids.h"
+
 #include <QFileInfo>
 
 #include "correction/extraction.h"
@@ -30,7 +32,7 @@ AnswerBrowser::AnswerBrowser(editor::NoteEditor& editor, editor::Accidentals& ac
 bool AnswerBrowser::OpenCommand() {
     const document::Score& score = m_editor.GetScore();
     if (score.Exercise.ClassificationCode.isEmpty()) {
-        m_prompter.Show(m_messages.Text(85));
+        m_prompter.Show(m_messages.Text(core::msg::kNoExerciseOpen));
         return false;
     }
     m_bar.SelectAnswerCanvas();
@@ -47,7 +49,7 @@ bool AnswerBrowser::OpenCommand() {
 
 bool AnswerBrowser::OpenFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
-        m_prompter.Show(path + m_messages.Text(57), core::IPrompter::Icon::Warning);
+        m_prompter.Show(path + m_messages.Text(core::msg::kFileNotFound), core::IPrompter::Icon::Warning);
         return false;
     }
     AnswerFileResult file = ReadAnswerFile(path);

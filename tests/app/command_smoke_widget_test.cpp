@@ -45,7 +45,7 @@ Snapshot Take(const RunningProgram& p) {
         const document::Element& e = *p.state.score.Chords.Find(i);
         s.elements << QStringLiteral("c%1 %2 %3 %4").arg(i).arg(e.LinkItem).arg(e.Left).arg(e.Tag);
     }
-    s.mode = p.state.editor.Mode;
+    s.mode = static_cast<int>(p.state.editor.Mode);
     s.dirty = p.state.document.DirtyFlag;
     s.sidePanel = p.state.layout.SidePanel;
     return s;

@@ -198,7 +198,7 @@ TEST_F(RunningProgram, TheDuckWalksOnLongAnswersAndAClickEndsTheCongratulation) 
 TEST_F(RunningProgram, PlaySoundsTheAnswerChordByChord) {
     Open("correct.hm");
     windows->Frame()->Action("mnuSelectPiano")->trigger();
-    ASSERT_EQ(state.editor.Mode, 3);
+    ASSERT_EQ(state.editor.Mode, editor::EditMode::Play);
     device.Clear();
     windows->Frame()->Action("mnuPlayPlay")->trigger();
     ASSERT_TRUE(windows->Playback()->PlayTimer().isActive());

@@ -139,7 +139,7 @@ protected:
         state.hooks.LoadHarmonyFile(path);
         ASSERT_EQ(state.document.CurrentFilePath, path);
         windows->Frame()->Action("mnuSelectPiano")->trigger();
-        ASSERT_EQ(state.editor.Mode, 3);
+        ASSERT_EQ(state.editor.Mode, editor::EditMode::Play);
     }
     bool Playing() { return windows->Playback()->PlayTimer().isActive(); }
     playback::PlayPosition Position() { return windows->Playback()->Engine()->Position(); }

@@ -77,7 +77,7 @@ TEST_F(ShellTest, AuthorToggleShowsAndHidesTheAuthoringCommands) {
 }
 
 TEST_F(ShellTest, FreeNoteChoiceShowsDotNoteAndTheirLampOnlyWhileOn) {
-    shell.EnterMode(2);
+    shell.EnterMode(editor::EditMode::Input);
     dispatcher.Run("mnuSelectFreeNote");
     EXPECT_TRUE(Cmd("tb:Choice").checked);
     EXPECT_TRUE(Cmd("lblLed2(0)").checked);
@@ -141,7 +141,7 @@ TEST_F(ShellTest, TogglesAndModesLightTheirLamps) {
         EXPECT_FALSE(Cmd(c.lamp).checked) << c.command;
     }
     dispatcher.Run("mnuSelectWrite");
-    EXPECT_EQ(state.editor.Mode, 2);
+    EXPECT_EQ(state.editor.Mode, editor::EditMode::Input);
     EXPECT_FALSE(Cmd("lblLed1(0)").checked);
     EXPECT_TRUE(Cmd("lblLed1(1)").checked);
     EXPECT_TRUE(Cmd("tb:Write").checked);

@@ -65,7 +65,7 @@ const core::ChordCatalogue* ChordBoxHostTest::s_catalogue = nullptr;
 
 TEST_F(ChordBoxHostTest, BorrowedSixthIsSpelledWithFlats) {
     Prepare(0, false, 44, QStringLiteral("U0032"));  // $VI over A-flat 2 in C major
-    state.Mode = 2;
+    state.Mode = EditMode::Input;
     boxes.SelectChordBox(1);
     ASSERT_FALSE(boxes.Window().errorShown);
     const ChordMemberPlan plan =
@@ -89,7 +89,7 @@ TEST_F(ChordBoxHostTest, BorrowedSixthIsSpelledWithFlats) {
 
 TEST_F(ChordBoxHostTest, LeadingToneOfMinorDominantReadsBack) {
     Prepare(0, true, 52, QStringLiteral("U1004"));  // V over E3 in A minor
-    state.Mode = 2;
+    state.Mode = EditMode::Input;
     boxes.SelectChordBox(1);
     EXPECT_FALSE(boxes.Window().errorShown);
     EXPECT_EQ(boxes.Window().letterName, QStringLiteral("E"));

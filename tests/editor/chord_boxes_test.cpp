@@ -169,10 +169,10 @@ TEST_F(ChordBoxesTest, BorrowedMembersArePlacedAtTheirLettersTop) {
 }
 
 TEST_F(ChordBoxesTest, SelectionIsRefusedInPlayModeAndDuringKeyboardEntry) {
-    m_host.mode = 3;
+    m_host.mode = EditMode::Play;
     m_boxes.SelectChordBox(1);
     EXPECT_EQ(m_host.clearSelections, 0);
-    m_host.mode = 2;
+    m_host.mode = EditMode::Input;
     m_host.keyboardNote = true;
     m_boxes.SelectChordBox(1);
     EXPECT_EQ(m_prompter.beeps, 1);
@@ -199,9 +199,9 @@ TEST_F(ChordBoxesTest, GivenBoxesAndClosedConditionsNeverOpenTheDialog) {
     m_host.dialogResult = PackChordResult(QStringLiteral("c0004"));
     m_boxes.ChordSelectCommand();  // no slot selected
     m_host.selectedSlot = 1;
-    m_host.mode = 3;
+    m_host.mode = EditMode::Play;
     m_boxes.ChordSelectCommand();  // play mode
-    m_host.mode = 1;
+    m_host.mode = EditMode::Edit;
     SetBox(1, QStringLiteral("L0001"));
     m_boxes.ChordSelectCommand();  // a given box
     EXPECT_TRUE(m_host.dialogDigits.isEmpty());

@@ -61,7 +61,7 @@ struct PlacedMember {
 // are set by the test.
 class FakeHost : public IChordBoxHost {
 public:
-    int Mode() const override { return mode; }
+    EditMode Mode() const override { return mode; }
     bool KeyboardNoteInProgress() const override { return keyboardNote; }
     void ClearSelection(bool all) override {
         ++clearSelections;
@@ -87,7 +87,7 @@ public:
     }
 
     document::Score* score = nullptr;
-    int mode = 2;
+    EditMode mode = EditMode::Input;
     bool keyboardNote = false;
     int selectedSlot = 0;
     bool modified = false;

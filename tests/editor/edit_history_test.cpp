@@ -65,7 +65,7 @@ public:
         ASSERT_TRUE(host.DrawStaves(score, nullptr, prompter));
         score.ElementCollection = read.file.Elements;
         acc.PlaceStoredElements();
-        state.Mode = 2;
+        state.Mode = EditMode::Input;
         const bool bass = score.Exercise.IsBassExercise();
         for (int slot = 1; slot <= score.Exercise.SlotCount(); ++slot) {
             const int given = editor.FindGivenNote(slot);
@@ -127,7 +127,7 @@ public:
     }
     // Input mode: a click in a slot at a treble (or bass) staff step, released in place.
     void ClickNote(int slot, int step, bool treble) {
-        state.Mode = 2;
+        state.Mode = EditMode::Input;
         const float x = document::NoteLeftOfSlot(slot) + 6;
         const float y = treble ? document::TrebleStaffY(step) : document::BassStaffY(step);
         editor.PressOnCanvas(At(x, y));
@@ -135,7 +135,7 @@ public:
     }
     // Edit mode: the note is taken by its head and dropped `steps` staff steps higher.
     void Drag(int note, int steps) {
-        state.Mode = 1;
+        state.Mode = EditMode::Edit;
         const Element n = *score.Notes.Find(note);
         const float x = n.CentreX();
         const float y = n.CentreY();
@@ -253,7 +253,7 @@ TEST_F(EditHistoryTest, SelectingAndColouringAreNoSteps) {
 
 TEST_F(EditHistoryTest, ActionsInProgressAreNotSteps) {
     Load("st01.hm");
-    state.Mode = 2;
+    state.Mode = EditMode::Input;
     const float x = document::NoteLeftOfSlot(2) + 6;
     editor.PressOnCanvas(At(x, document::TrebleStaffY(3)));
     EXPECT_FALSE(history.Checkpoint());
@@ -261,7 +261,7 @@ TEST_F(EditHistoryTest, ActionsInProgressAreNotSteps) {
     editor.ReleaseOnCanvas(At(x, document::TrebleStaffY(3)));
     EXPECT_TRUE(history.Checkpoint());
     EXPECT_TRUE(history.CanUndo());
-    state.Mode = 3;  // playing
+    state.Mode = EditMode::Play;  // playing
     EXPECT_FALSE(history.Undo());
 }
 

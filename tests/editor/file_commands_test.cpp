@@ -190,7 +190,7 @@ TEST_F(FileCommandsTest, LoadingSetsUpTheWindow) {
     EXPECT_EQ(host.caption,
               QStringLiteral("Quillane Creator Version[") + Path("ex.hm") + QStringLiteral("]"));
     EXPECT_EQ(host.tempo, 105);  // 3/4
-    EXPECT_EQ(state.Mode, 2);
+    EXPECT_EQ(state.Mode, EditMode::Input);
     EXPECT_EQ(state.CurrentGlyph, QStringLiteral("q"));
     EXPECT_FALSE(state.ReverseStem);  // bass exercise
     EXPECT_TRUE(commands.IsEnabled(QStringLiteral("mnuFileSave")));

@@ -78,7 +78,7 @@ protected:
             const int b = score.Chords.Add();
             score.Chords.Find(b)->Left = document::ChordBoxLeftOfSlot(slot);
         }
-        state.Mode = 2;
+        state.Mode = EditMode::Input;
     }
 
     // A note dropped at slot and raw step as the mouse would, then selected if asked.
@@ -138,7 +138,7 @@ TEST_F(KeyHandlerTest, UpAndDownMoveSelectedNotesAcrossTheStaves) {
 }
 
 TEST_F(KeyHandlerTest, SelectedNotesThatStayOnTheirStepKeepTheirSigns) {
-    state.Mode = 1;
+    state.Mode = EditMode::Edit;
     const int g = Place(1, 24, "q", "U4", true);  // G4, raised to G#4
     accidentals.ApplyAccidental(0, g, 0);
     const int a5 = Place(2, 32, "q", "U4", true);  // A5, raised to A#5: cannot go higher
@@ -246,7 +246,7 @@ class KeyTableTest : public KeyHandlerTest, public ::testing::WithParamInterface
 
 TEST_P(KeyTableTest, Dispatch) {
     const KeyCase& c = GetParam();
-    state.Mode = c.mode;
+    state.Mode = static_cast<EditMode>(c.mode);
     commands.SetChecked("mnuSelectFreeNote", c.freeChoice);
     if (c.slotSelected) {
         host.SelectChordBox(host.FindChordBox(3));

@@ -129,7 +129,7 @@ TEST_P(NoteStaysPut, PitchSignsAndChangedFlagStay) {
     const std::vector<QString> before = Picture();
     dirty = false;
 
-    state.Mode = mode == Mode::Edit ? 1 : 2;
+    state.Mode = mode == Mode::Edit ? EditMode::Edit : EditMode::Input;
     // Pressed below the centre of the head: that point lies on the next step down.
     MouseInput press = OnHead(note, 3);
     press.shift = mode == Mode::InputWithShift;
@@ -173,7 +173,7 @@ TEST_F(MoveBackTest, AMoveToAnotherStepMovesTheNoteAndARefusedOneReturnsItWithIt
     const int g = Raise(Note(3, 24));  // G#4
     const std::vector<QString> before = Picture();
     dirty = false;
-    state.Mode = 1;
+    state.Mode = EditMode::Edit;
 
     // Dropped outside the note area: back in place, sharp and all, nothing changed.
     editor.PressOnNote(g, OnHead(g));

@@ -26,7 +26,7 @@ protected:
         score.Exercise.BeatsPerMeasure = 4;
         score.Exercise.BeatUnit = 4;
         score.Keys.Rebuild(0);
-        state.Mode = 2;
+        state.Mode = EditMode::Input;
     }
 
     // A note created and dropped at slot and raw step as the mouse would.
@@ -221,7 +221,7 @@ TEST_F(NoteEditorTest, MousePlacesDragsAndDeletes) {
 
     // Edit mode: a press on the head lifts it, the release moves it; a drop outside the
     // note area returns it.
-    state.Mode = 1;
+    state.Mode = EditMode::Edit;
     editor.PressOnNote(note, At(1, 21));
     ASSERT_TRUE(state.DragInProgress);
     editor.ReleaseOnNote(note, At(3, 18));

@@ -384,7 +384,7 @@ protected:
 
 TEST_F(PointerNote, NamesTheStepAndPositionUnderThePointer) {
     // y 70 is the top line (F#5 in D major), y 94 the G line; x 260 is measure 2 beat 1.
-    auto f = ShowPointerNote(score, 260, 70, 2, true, false, 30);
+    auto f = ShowPointerNote(score, 260, 70, EditMode::Input, true, false, 30);
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->panel4, QStringLiteral("F#"));
     EXPECT_EQ(f->panel5, QStringLiteral("2/1"));
@@ -393,7 +393,7 @@ TEST_F(PointerNote, NamesTheStepAndPositionUnderThePointer) {
     EXPECT_DOUBLE_EQ(f->panelLeft, 300);
     EXPECT_DOUBLE_EQ(f->panelTop, 70);
 
-    f = ShowPointerNote(score, 215, 94, 2, true, false, 30);
+    f = ShowPointerNote(score, 215, 94, EditMode::Input, true, false, 30);
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->panel4, QStringLiteral("G"));
     EXPECT_EQ(f->panel5, QStringLiteral("1/3"));
@@ -401,39 +401,39 @@ TEST_F(PointerNote, NamesTheStepAndPositionUnderThePointer) {
 
 TEST_F(PointerNote, PanelShowsOnlyWithTheOptionInInputModeOrWhileDragging) {
     struct Case {
-        int mode;
+        EditMode mode;
         bool option, drag, visible;
     };
-    for (const Case& c : std::vector<Case>{{2, true, false, true},
-                                           {1, true, false, false},
-                                           {1, true, true, true},
-                                           {2, false, false, false}}) {
+    for (const Case& c : std::vector<Case>{{EditMode::Input, true, false, true},
+                                           {EditMode::Edit, true, false, false},
+                                           {EditMode::Edit, true, true, true},
+                                           {EditMode::Input, false, false, false}}) {
         const auto f = ShowPointerNote(score, 150, 120, c.mode, c.option, c.drag, 30);
         ASSERT_TRUE(f.has_value());
-        EXPECT_EQ(f->panelVisible, c.visible) << c.mode << c.option << c.drag;
+        EXPECT_EQ(f->panelVisible, c.visible) << static_cast<int>(c.mode) << c.option << c.drag;
         EXPECT_EQ(f->panelCaption.isEmpty(), !c.visible);
         EXPECT_FALSE(f->panel4.isEmpty());  // the status panels are filled in every case
     }
 }
 
 TEST_F(PointerNote, OutsideTheAreaClearsAndWithoutMeasuresOrInPlayModeNothingChanges) {
-    const auto outside = ShowPointerNote(score, 110, 120, 2, true, false, 30);
+    const auto outside = ShowPointerNote(score, 110, 120, EditMode::Input, true, false, 30);
     ASSERT_TRUE(outside.has_value());
     EXPECT_FALSE(outside->panelVisible);
     EXPECT_TRUE(outside->panelCaption.isEmpty());
     EXPECT_TRUE(outside->panel4.isEmpty());
     EXPECT_TRUE(outside->panel5.isEmpty());
 
-    EXPECT_FALSE(ShowPointerNote(score, 150, 120, 3, true, false, 30).has_value());
+    EXPECT_FALSE(ShowPointerNote(score, 150, 120, EditMode::Play, true, false, 30).has_value());
     Score empty = MakeScore(0, 4, 4, 0);
-    EXPECT_FALSE(ShowPointerNote(empty, 150, 120, 2, true, false, 30).has_value());
+    EXPECT_FALSE(ShowPointerNote(empty, 150, 120, EditMode::Input, true, false, 30).has_value());
 }
 
 TEST(PointerShapes, CanvasRule) {
-    EXPECT_EQ(CanvasPointerShape(true, 2, false), PointerShape::NoteCursor);
-    EXPECT_EQ(CanvasPointerShape(true, 1, false), PointerShape::Unchanged);
-    EXPECT_EQ(CanvasPointerShape(false, 2, true), PointerShape::NoDrop);
-    EXPECT_EQ(CanvasPointerShape(false, 2, false), PointerShape::Arrow);
+    EXPECT_EQ(CanvasPointerShape(true, EditMode::Input, false), PointerShape::NoteCursor);
+    EXPECT_EQ(CanvasPointerShape(true, EditMode::Edit, false), PointerShape::Unchanged);
+    EXPECT_EQ(CanvasPointerShape(false, EditMode::Input, true), PointerShape::NoDrop);
+    EXPECT_EQ(CanvasPointerShape(false, EditMode::Input, false), PointerShape::Arrow);
 }
 
 TEST(LedgerLines, PositionsByRawStep) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "check_command.h"
+#include "core/message_ids.h"
 #include "windowless_ports.h"
 
 #include <QCommandLineParser>
@@ -182,7 +183,7 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
     if (loaded.status != core::ChordLoadResult::Status::Ok) {
         const QString why =
             loaded.status == core::ChordLoadResult::Status::Missing
-                ? messages.Text(45) + QStringLiteral(" (") + cataloguePath + QStringLiteral(")")
+                ? messages.Text(core::msg::kChordFileMissing) + QStringLiteral(" (") + cataloguePath + QStringLiteral(")")
                 : loaded.description;
         return {kExitUsage,
                 {},

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise_loader.h"
+#include "core/message_ids.h"
 #include "windowless_ports.h"
 
 #include <QFileInfo>
@@ -52,7 +53,7 @@ bool LoadExerciseForCommand(const QString& file, const QString& catalogueOption,
     const core::ChordLoadResult loaded = out.catalogue.Load(cataloguePath);
     if (loaded.status != core::ChordLoadResult::Status::Ok) {
         failure = JsonError(kExitUsage, loaded.status == core::ChordLoadResult::Status::Missing
-                                            ? out.messages.Text(45) + QStringLiteral(" (") +
+                                            ? out.messages.Text(core::msg::kChordFileMissing) + QStringLiteral(" (") +
                                                   cataloguePath + QStringLiteral(")")
                                             : loaded.description);
         return false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render_command.h"
+#include "core/message_ids.h"
 #include "windowless_ports.h"
 
 #include <QFileInfo>
@@ -50,7 +51,7 @@ CommandOutput RunRender(const RenderOptions& options, const QString& appFolder) 
         return {
             kExitUsage,
             {},
-            (QStringLiteral("quillane-cli: ") + messages.Text(45) + QStringLiteral("\n")).toUtf8()};
+            (QStringLiteral("quillane-cli: ") + messages.Text(core::msg::kChordFileMissing) + QStringLiteral("\n")).toUtf8()};
     }
 
     document::Score score;

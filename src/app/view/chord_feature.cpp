@@ -52,7 +52,7 @@ public:
     }
     void EnterInputMode() override {
         if (Shell* shell = m_f.m_links.shell ? m_f.m_links.shell() : nullptr) {
-            shell->EnterMode(2);
+            shell->EnterMode(editor::EditMode::Input);
         }
     }
     void ClearChordNames() override { m_f.m_boxes->ClearChordNames(); }

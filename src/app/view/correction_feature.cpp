@@ -132,9 +132,9 @@ void CorrectionFeature::Correct() {
     if (!outcome.openCorrectionWindow) {
         return;
     }
-    if (m_state.editor.Mode == 3) {
+    if (m_state.editor.Mode == editor::EditMode::Play) {
         if (Shell* shell = m_shell()) {
-            shell->EnterMode(1);
+            shell->EnterMode(editor::EditMode::Edit);
         }
     }
     m_tables = outcome.extraction.tables;

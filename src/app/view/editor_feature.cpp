@@ -25,7 +25,7 @@ public:
     }
     void EnterInputMode() override {
         if (Shell* shell = m_links.shell ? m_links.shell() : nullptr) {
-            shell->EnterMode(2);
+            shell->EnterMode(editor::EditMode::Input);
         }
     }
     void BarAction(const QString& button) override {

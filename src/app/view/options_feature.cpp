@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/view/options_feature.h"
 
+#include "core/message_ids.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -45,7 +47,7 @@ OptionsDialog::OptionsDialog(int language, const core::MessageTable& messages, Q
     m_pages = new QStackedWidget(this);
     m_pages->setGeometry(Px(120), Px(520), Px(5800), Px(3300));
     auto* page = new QWidget(m_pages);
-    auto* label = new QLabel(messages.Text(113) + "\n\n" + messages.Text(114), page);
+    auto* label = new QLabel(messages.Text(core::msg::kKeyNameLanguageQuestion) + "\n\n" + messages.Text(core::msg::kKeyNameLanguageExample), page);
     label->setObjectName(QStringLiteral("lblLanguage"));
     label->setWordWrap(true);
     label->setGeometry(Px(240), Px(240), Px(5300), Px(1600));

@@ -92,10 +92,9 @@ public:
     // Last pointer position over the main canvas or its elements, in canvas pixels.
     QPointF PointerPosition() const { return m_pointer; }
 
-    // Editor state the view's feedback depends on: the editing mode (1 edit, 2 input,
-    // 3 play), and whether a note drag is in progress with which note (its ledger lines are
+    // Editor state the view's feedback depends on: the editing mode, and whether a note drag is in progress with which note (its ledger lines are
     // not drawn while it follows the pointer).
-    void SetEditingMode(int mode) { m_mode = mode; }
+    void SetEditingMode(EditMode mode) { m_mode = mode; }
     void SetDragInProgress(bool drag, int movingNote = 0);
     bool DragInProgress() const { return m_drag; }
     // Sets the pointer shape of the main canvas (Unchanged does nothing).
@@ -201,7 +200,7 @@ private:
 
     std::vector<ElementHit> m_front;
     QPointF m_pointer;
-    int m_mode = 1;
+    EditMode m_mode = EditMode::Edit;
     bool m_drag = false;
     int m_movingNote = 0;
     ElementHit m_captured;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/devices/score_render.h"
 
+#include "core/message_ids.h"
+
 #include "correction/extraction.h"
 #include "correction/play_tables.h"
 #include "playback/devices/wav_render_output.h"
@@ -25,12 +27,12 @@ RenderResult RenderScoreToWav(const document::Score& original, int tempo, const 
         return result;
     }
     if (const int crowded = correction::CrowdedSlot(score); crowded != 0) {
-        result.error = QString::number((crowded - 1) / beats + 1) + messages.Text(51) +
-                       QString::number((crowded - 1) % beats + 1) + messages.Text(52);
+        result.error = QString::number((crowded - 1) / beats + 1) + messages.Text(core::msg::kPlayMeasurePrefix) +
+                       QString::number((crowded - 1) % beats + 1) + messages.Text(core::msg::kPlayTooManyNotes);
         return result;
     }
     if (correction::MarkBarOverflow(score) != 0) {
-        result.error = messages.Text(53);
+        result.error = messages.Text(core::msg::kPlayNoteOverBarline);
         return result;
     }
     correction::PlayTables tables;

@@ -55,7 +55,7 @@ protected:
         mouse = std::make_unique<ScoreMouse>(*view, *editor, prompter);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        state.Mode = 2;
+        state.Mode = EditMode::Input;
         state.CurrentGlyph = QStringLiteral("q");
     }
 
@@ -113,7 +113,7 @@ TEST_F(ScoreMouseTest, PlaceDragAndDeleteNotes) {
     EXPECT_EQ(score.Notes.Find(lower)->Caption, QStringLiteral("Q"));
 
     // Edit mode: drag the upper note by its head to slot 5; the lower one returns.
-    state.Mode = 1;
+    state.Mode = EditMode::Edit;
     QWidget* canvas = view->Canvas(0);
     // Hovering over its head brings it in front of the shifted note that overlaps it.
     QTest::mouseMove(canvas, OnHead(upper));
@@ -135,7 +135,7 @@ TEST_F(ScoreMouseTest, PlaceDragAndDeleteNotes) {
     EXPECT_TRUE(score.Notes.Exists(lower));
 
     // A click outside the note area writes nothing.
-    state.Mode = 2;
+    state.Mode = EditMode::Input;
     Click(QPoint(60, 100));
     EXPECT_EQ(score.Notes.Size(), 1);
 }
@@ -160,7 +160,7 @@ TEST_F(ScoreMouseTest, StackedHeadsGiveTheEditableNoteFirstAndAClickOnNothingDes
     *score.Notes.Find(tenor) = copy;
     ASSERT_EQ(score.Notes.Find(earlier)->ForeColor, document::kColourSelected);
 
-    state.Mode = 1;
+    state.Mode = EditMode::Edit;
     QWidget* canvas = view->Canvas(0);
     const QPoint head = OnHead(given);
     // Hovering brings the first head under the pointer, the given one, to the front.
@@ -185,14 +185,14 @@ TEST_F(ScoreMouseTest, StackedHeadsGiveTheEditableNoteFirstAndAClickOnNothingDes
 
     // A click on an empty place of the staff selects nothing and leaves nothing selected,
     // in either editing mode.
-    for (int mode : {1, 2}) {
+    for (EditMode mode : {EditMode::Edit, EditMode::Input}) {
         Click(OnHead(earlier));
         ASSERT_EQ(colour(earlier), document::kColourSelected);
         state.Mode = mode;
         // Below the bass staff, outside the note area: the canvas itself.
         Click(QPoint(static_cast<int>(document::NoteLeftOfSlot(4)) + 12, 240));
-        EXPECT_EQ(colour(earlier), document::kColourBlack) << "mode " << mode;
-        state.Mode = 1;
+        EXPECT_EQ(colour(earlier), document::kColourBlack) << "mode " << static_cast<int>(mode);
+        state.Mode = EditMode::Edit;
     }
     EXPECT_EQ(prompter.beeps, 0);
 }

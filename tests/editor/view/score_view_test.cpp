@@ -241,7 +241,7 @@ TEST_F(ScoreViewTest, InputIsReportedInCanvasPixelsWithTheElementUnderThePointer
     n->Top = 100;
     view->show();
     commands.SetChecked(QStringLiteral("mnuViewNotePanel"), true);
-    view->SetEditingMode(2);
+    view->SetEditingMode(EditMode::Input);
 
     QSignalSpy pressed(view.get(), &ScoreView::mousePressed);
     QSignalSpy moved(view.get(), &ScoreView::mouseMoved);
