@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
+#include "app/document_session.h"
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
 #include "core/message_table.h"
@@ -43,49 +43,13 @@ struct ShellState {
     bool ScoreLocked = false;
 };
 
+// The panel that slides in beside the score window.
+enum class SidePanelKind { None, Hint, Correction };
+
 // Placement of the frame window's children.
 struct LayoutState {
     bool BrowserOnTop = false;
-    int SidePanel = 0;  // 0 none, 1 hint panel, 2 correction window
-};
-
-// The hooks by which features that arrive later take part in start-up, activation and
-// shutdown. Until a feature sets its hook the defaults below apply.
-struct FeatureHooks {
-    // Opens a harmony file. Returns true when it left an error for the deferred report
-    // (only while TimerInterval3Enabled); the default opens nothing and leaves no error.
-    std::function<bool(const QString& path)> LoadHarmonyFile;
-    // Shows the error left by LoadHarmonyFile (TimerInterval3's tick).
-    std::function<void()> ReportDeferredLoadError;
-    // The save question before the score is discarded: true may discard, false keeps the
-    // program running. The default allows discarding.
-    std::function<bool()> SaveCheck;
-    // Finishes a note being entered with the keyboard, as Enter does (mode changes).
-    std::function<void()> FinishKeyboardNote;
-    // Entering the play mode: the pointer becomes the arrow, the side panel closes, the
-    // whole selection is cleared and the play position returns to the start.
-    std::function<void()> EnterPlayback;
-    // A score was opened or built anew (the edit history starts again from it), and the
-    // score was saved (the edit history marks it as the saved state).
-    std::function<void()> ScoreReplaced;
-    std::function<void()> ScoreSaved;
-    // The score was made into an exercise (Create Exercise): what was worked out for the
-    // exercise before is void.
-    std::function<void()> ExerciseChanged;
-    // Slides the open side panel (hint panel or correction window) out; nothing when none is
-    // open. Set by the windows.
-    std::function<void()> CloseSidePanel;
-    // Offers the recovery copies left by instances that ended without saving, before the
-    // start exercise opens. Returns true when one was restored (no start exercise then).
-    std::function<bool()> OfferRecovery;
-    // The score window closes (after the save question, or without it at the end of a
-    // session): unsaved work goes to the recovery copy, or the copy is removed.
-    std::function<void()> Closing;
-    // A recovery copy was opened as the score: it counts as changed until it is saved, undo
-    // included.
-    std::function<void()> ScoreRestored;
-    // The autosave interval was changed in the options window.
-    std::function<void()> AutosaveIntervalChanged;
+    SidePanelKind SidePanel = SidePanelKind::None;
 };
 
 // Everything that lives for the whole run, grouped by owner. Created once by the program's
@@ -101,7 +65,8 @@ struct ProgramState {
     core::MessageTable hints;  // same file format as the messages
     core::ChordCatalogue chords;
     core::CommandStateTable commands;
-    FeatureHooks hooks;
+    // The open document's announcements and questions, which the features connect to.
+    DocumentSession session;
 };
 
 }  // namespace quillane::app

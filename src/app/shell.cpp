@@ -204,7 +204,7 @@ bool Shell::FormLoad() {
 
         // Work left unsaved by an instance that was killed or crashed comes first; a restored
         // score takes the start exercise's place.
-        if (!m_state.hooks.OfferRecovery || !m_state.hooks.OfferRecovery()) {
+        if (!m_state.session.OfferRecovery()) {
             OpenStartExercise();
         }
         return true;
@@ -225,9 +225,7 @@ void Shell::OpenStartExercise() {
     QRandomGenerator generator = QRandomGenerator::securelySeeded();
     const QString path =
         m_state.shell.AppFolder + files[static_cast<int>(generator.bounded(files.size()))];
-    if (m_state.hooks.LoadHarmonyFile) {
-        m_state.hooks.LoadHarmonyFile(path);
-    }
+    m_state.session.LoadHarmonyFile(path);
 }
 
 void Shell::FormActivate() {
@@ -244,7 +242,7 @@ void Shell::FormActivate() {
             return;
         }
         // A score restored at start is not replaced by the command-line file unasked.
-        if (m_state.hooks.SaveCheck && !m_state.hooks.SaveCheck()) {
+        if (!m_state.session.SaveCheck()) {
             shell.RunState.clear();
             shell.TimerInterval3Enabled = false;
             m_view.SetTimerInterval3(false);
@@ -253,8 +251,7 @@ void Shell::FormActivate() {
         shell.RunState = shell.CommandLinePath;
     }
     if (!shell.RunState.isEmpty() && shell.RunState != kRunStateEnd) {
-        const bool errorLeft =
-            m_state.hooks.LoadHarmonyFile && m_state.hooks.LoadHarmonyFile(shell.RunState);
+        const bool errorLeft = m_state.session.LoadHarmonyFile(shell.RunState);
         if (errorLeft && shell.TimerInterval3Enabled) {
             return;  // the timer reports the error and clears RunState
         }
@@ -274,8 +271,8 @@ void Shell::TimerInterval3Tick() {
     ShellState& shell = m_state.shell;
     shell.TimerInterval3Enabled = false;
     m_view.SetTimerInterval3(false);
-    if (m_state.hooks.ReportDeferredLoadError) {
-        m_dispatcher.Guard(m_state.hooks.ReportDeferredLoadError);
+    if (m_state.session.HasOwner()) {
+        m_dispatcher.Guard([this] { m_state.session.ReportDeferredLoadError(); });
     }
     if (shell.RunState != kRunStateEnd && shell.RunState != kRunStateStart) {
         shell.RunState.clear();
@@ -283,13 +280,11 @@ void Shell::TimerInterval3Tick() {
 }
 
 bool Shell::FormQueryUnload() {
-    return !m_state.hooks.SaveCheck || m_state.hooks.SaveCheck();
+    return m_state.session.SaveCheck();
 }
 
 void Shell::FormUnload() {
-    if (m_state.hooks.Closing) {
-        m_state.hooks.Closing();
-    }
+    m_state.session.AnnounceClosing();
     m_midi.CloseMidiOutput();
     QString error;
     if (!document::WriteSettingsFile(m_state.shell.SettingsPath, m_state.settings, &error)) {
@@ -393,8 +388,8 @@ void Shell::EnterMode(EditMode mode) {
     c.SetChecked("mnuSelectPiano", false);
     c.SetEnabled("mnuSelectReverse", true);
     c.SetEnabled("mnuSelectFreeNote", true);
-    if (m_state.editor.KeyboardNote != 0 && m_state.hooks.FinishKeyboardNote) {
-        m_state.hooks.FinishKeyboardNote();
+    if (m_state.editor.KeyboardNote != 0) {
+        m_state.session.FinishKeyboardNote();
     }
     c.SetChecked(Tb("Edit"), mode == EditMode::Edit);
     c.SetChecked(Tb("Write"), mode == EditMode::Input);
@@ -415,13 +410,11 @@ void Shell::EnterPlayMode() {
     c.SetChecked("mnuSelectPiano", true);
     c.SetEnabled("mnuSelectReverse", false);
     c.SetEnabled("mnuSelectFreeNote", false);
-    if (m_state.editor.KeyboardNote != 0 && m_state.hooks.FinishKeyboardNote) {
-        m_state.hooks.FinishKeyboardNote();
+    if (m_state.editor.KeyboardNote != 0) {
+        m_state.session.FinishKeyboardNote();
     }
     m_state.editor.Mode = EditMode::Play;
-    if (m_state.hooks.EnterPlayback) {
-        m_state.hooks.EnterPlayback();
-    }
+    m_state.session.AnnouncePlayModeEntered();
     c.SetChecked(Tb("Edit"), false);
     c.SetChecked(Tb("Write"), false);
     c.SetChecked(Tb("Piano"), true);

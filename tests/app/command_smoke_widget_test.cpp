@@ -22,7 +22,7 @@ struct Snapshot {
     QStringList elements;  // every note and chord box: canvas, place and tag
     int mode = 0;
     bool dirty = false;
-    int sidePanel = 0;
+    SidePanelKind sidePanel = SidePanelKind::None;
 
     bool operator==(const Snapshot&) const = default;
 };
@@ -138,7 +138,7 @@ TEST(CommandSmoke, EveryCommandActsOrIsRefusedForAnAuthor) {
     RunEveryCommand(program, [&](const QString& command) {
         if (command == u"mnuFileDetails") {
             // The details of the file go into the hint panel beside the score.
-            EXPECT_EQ(program.state.layout.SidePanel, 1);
+            EXPECT_EQ(program.state.layout.SidePanel, SidePanelKind::Hint);
             auto* panel = program.windows->Frame()->findChild<QLabel*>(QStringLiteral("dlgDialog"));
             ASSERT_NE(panel, nullptr);
             details = panel->text();

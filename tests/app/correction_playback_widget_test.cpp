@@ -23,19 +23,12 @@
 #include "editor/view/score_view.h"
 #include "fakes.h"
 #include "playback/recording_midi_output.h"
+#include "running_program.h"
 
 namespace quillane::app::view {
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "app_widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance()
-                                   ? static_cast<QApplication*>(QApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
+using correction::view::CorrectionTag;
 
 // Lets timers and animations run until done() or the time is up.
 bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
@@ -47,39 +40,24 @@ bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
     return done();
 }
 
-class RunningProgram : public ::testing::Test {
+// The device the program sounds into, recorded; a base, so that it exists before the rig.
+struct RecordingDevice {
+    playback::RecordingMidiOutput device;
+};
+
+class RunningProgram : public ::testing::Test,
+                       protected RecordingDevice,
+                       protected testing::ProgramRig {
 protected:
+    RunningProgram() : ProgramRig(device) {}
     void SetUp() override {
-        Application();
-        const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
-        // No start exercises: the test opens its own answers.
-        ASSERT_TRUE(QDir(appDir.path()).mkpath("icons"));
-        for (const char* name : {"Message1.mgt", "Chord2.crd", "Hint.mgt", "bravura.otf"}) {
-            ASSERT_TRUE(QFile::copy(data.filePath(name), appDir.filePath(name))) << name;
-        }
-        for (const QString& name : QDir(data.filePath("icons")).entryList({"*.svg"})) {
-            QFile::copy(data.filePath("icons/" + name), appDir.filePath("icons/" + name));
-        }
-        state.shell.AppFolder = appDir.path() + '/';
-        state.shell.SettingsPath = config.filePath("ZMRcontents.cfg");
-        windows = std::make_unique<ShellWindows>(
-            state, prompter, dispatcher,
-            editor::view::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
-        shell = std::make_unique<Shell>(state, prompter, dispatcher, midi, *windows);
-        windows->SetShell(shell.get());
-        shell->RegisterCommands();
-        ASSERT_TRUE(RunStartup(state, *windows, prompter, midi));
+        ASSERT_TRUE(Start());
         ASSERT_TRUE(midi.MidiIsOpen());
         prompter.boxes.clear();
     }
-    void TearDown() override {
-        if (windows && windows->Frame()) {
-            windows->Frame()->CloseWithoutAsking();
-        }
-    }
     void Open(const char* file) {
         const QString path = QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/") + file;
-        state.hooks.LoadHarmonyFile(path);
+        state.session.LoadHarmonyFile(path);
         ASSERT_EQ(state.document.CurrentFilePath, path);
     }
     std::vector<int> RedNotes() const {
@@ -91,16 +69,6 @@ protected:
         }
         return red;
     }
-
-    QTemporaryDir config;
-    QTemporaryDir appDir;
-    ProgramState state;
-    testing::FakePrompter prompter;
-    playback::RecordingMidiOutput device;
-    playback::MidiOutput midi{device, prompter, state.messages};
-    CommandDispatcher dispatcher{prompter};
-    std::unique_ptr<ShellWindows> windows;
-    std::unique_ptr<Shell> shell;
 };
 
 TEST_F(RunningProgram, CorrectOnAWrongAnswerShowsTheVerdictBesideTheScoreAndPaintsTheFaults) {
@@ -111,7 +79,7 @@ TEST_F(RunningProgram, CorrectOnAWrongAnswerShowsTheVerdictBesideTheScoreAndPain
     CorrectionFeature* correction = windows->Correction();
     correction::view::CorrectionWindow* panel = correction->Window();
     ASSERT_TRUE(RunUntil([&] { return !windows->Panels()->Sliding(); }));
-    EXPECT_EQ(state.layout.SidePanel, 2);
+    EXPECT_EQ(state.layout.SidePanel, SidePanelKind::Correction);
     EXPECT_TRUE(panel->isVisible());
     // Docked: right of the narrowed score window, 2910 twips wide, 200 twips from the edge.
     EXPECT_EQ(panel->x(), windows->Score()->width());
@@ -140,9 +108,9 @@ TEST_F(RunningProgram, CorrectOnAWrongAnswerShowsTheVerdictBesideTheScoreAndPain
 
     // Correct again: the window slides out, the marks are cleared.
     windows->Frame()->Action("mnuFileCorrect")->trigger();
-    ASSERT_TRUE(RunUntil([&] { return state.layout.SidePanel == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return state.layout.SidePanel == SidePanelKind::None; }));
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_TRUE(panel->Tag.isEmpty());
+    EXPECT_EQ(panel->Tag, CorrectionTag::Generator);
     EXPECT_EQ(windows->Score()->width(), fullWidth);
     EXPECT_TRUE(RedNotes().empty());
 }
@@ -153,7 +121,7 @@ TEST_F(RunningProgram, FaultlessAnswerIsCongratulatedWithSoundingNotes) {
     correction::view::CorrectionWindow* panel = windows->Correction()->Window();
     EXPECT_EQ(panel->lblCorMSG1()->text(), state.messages.Text(39));
     EXPECT_EQ(panel->lblCorMSG1()->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(panel->Tag, "Congratulation");
+    EXPECT_EQ(panel->Tag, CorrectionTag::Congratulation);
     EXPECT_EQ(prompter.beeps, 0);
     ASSERT_TRUE(windows->Correction()->CongratulationTimer().isActive());
     // One measure of 4/4: 4 x 4 + 1 notes, one every 100 ms; the explanation empties at the
@@ -166,7 +134,7 @@ TEST_F(RunningProgram, FaultlessAnswerIsCongratulatedWithSoundingNotes) {
     }
     EXPECT_EQ(sounded, 17);
     EXPECT_TRUE(panel->lblCorMSG2()->text().isEmpty());
-    EXPECT_EQ(panel->Tag, "None");
+    EXPECT_EQ(panel->Tag, CorrectionTag::None);
 }
 
 TEST_F(RunningProgram, TheDuckWalksOnLongAnswersAndAClickEndsTheCongratulation) {
@@ -181,12 +149,12 @@ TEST_F(RunningProgram, TheDuckWalksOnLongAnswersAndAClickEndsTheCongratulation) 
     ASSERT_TRUE(RunUntil([&] { return duck->x() <= x0 - 10; }));
     EXPECT_TRUE(duck->isVisible());
     // While the duck walks the notes light up green and are not counted.
-    EXPECT_EQ(correction->Window()->Tag, "Congratulation");
+    EXPECT_EQ(correction->Window()->Tag, CorrectionTag::Congratulation);
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), duck->mapToGlobal(QPointF(5, 5)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(duck, &press);
-    EXPECT_EQ(correction->Window()->Tag, "None");
+    EXPECT_EQ(correction->Window()->Tag, CorrectionTag::None);
     ASSERT_TRUE(RunUntil([&] { return !correction->CongratulationTimer().isActive(); }, 1000));
     EXPECT_FALSE(correction->DuckTimer().isActive());
     EXPECT_FALSE(duck->isVisible());
@@ -228,7 +196,7 @@ TEST_F(RunningProgram, PlaySoundsTheAnswerChordByChord) {
 
 TEST_F(RunningProgram, AnotherScoreTakesAwayTheAnswersOfTheLastOne) {
     const QString data = QStringLiteral(QUILLANE_APP_DATA_DIR "/");
-    state.hooks.LoadHarmonyFile(data + "st02.hm");
+    state.session.LoadHarmonyFile(data + "st02.hm");
     ASSERT_EQ(state.document.CurrentFilePath, data + "st02.hm");
     const int scoreHeight = windows->Score()->height();
     editor::view::ScoreView* view = windows->Score()->ScorePanel();
@@ -268,7 +236,7 @@ TEST_F(RunningProgram, AnotherScoreTakesAwayTheAnswersOfTheLastOne) {
     EXPECT_TRUE(prompter.boxes.empty());
 
     // Another exercise: no bar, no pane, no count, the score window as it was.
-    state.hooks.LoadHarmonyFile(data + "st04.hm");
+    state.session.LoadHarmonyFile(data + "st04.hm");
     ASSERT_EQ(state.document.CurrentFilePath, data + "st04.hm");
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(view->Canvas(1)->isVisibleTo(windows->Score()));
@@ -279,8 +247,7 @@ TEST_F(RunningProgram, AnotherScoreTakesAwayTheAnswersOfTheLastOne) {
 
     // Making the score an exercise anew voids the count too.
     indicator->setText(QStringLiteral("正しい解答 280 通り"));
-    ASSERT_TRUE(state.hooks.ExerciseChanged);
-    state.hooks.ExerciseChanged();
+    state.session.AnnounceExerciseChanged();
     EXPECT_TRUE(indicator->text().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "app/command_dispatcher.h"
@@ -107,6 +108,22 @@ public:
     std::function<void()> onLoadScoreWindow;
 };
 
+// Answers the session's questions as scripted; unscripted, as the session does without an
+// owner. Register it with DocumentSession::SetOwner / SetRecoveryOffer.
+struct FakeDocumentOwner : IDocumentOwner, IRecoveryOffer {
+    bool LoadHarmonyFile(const QString& path) override { return load(path); }
+    void ReportDeferredLoadError() override { report(); }
+    bool SaveCheck() override { return saveCheck(); }
+    void FinishKeyboardNote() override { ++keyboardNotesFinished; }
+    bool OfferRecovery() override { return offer(); }
+
+    std::function<bool(const QString&)> load = [](const QString&) { return false; };
+    std::function<void()> report = [] {};
+    std::function<bool()> saveCheck = [] { return true; };
+    std::function<bool()> offer = [] { return false; };
+    int keyboardNotesFinished = 0;
+};
+
 // The shell over fakes: program state, prompter, MIDI device and windows, wired together
 // as the program wires them.
 struct ShellRig {
@@ -117,6 +134,7 @@ struct ShellRig {
     CommandDispatcher dispatcher{prompter};
     FakeShellView view;
     Shell shell{state, prompter, dispatcher, midi, view};
+    FakeDocumentOwner owner;
 };
 
 }  // namespace quillane::app::testing

@@ -41,6 +41,7 @@
 #include "editor/view/score_glyphs.h"
 #include "fakes.h"
 #include "playback/recording_midi_output.h"
+#include "running_program.h"
 #include "ui/qt_translations.h"
 
 namespace quillane::app::view {
@@ -246,30 +247,21 @@ QStringList FaultsOfModal(const std::function<void()>& open, QString* title = nu
     return faults;
 }
 
-class JapaneseTexts : public ::testing::Test {
+// The device the program sounds into, recorded; a base, so that it exists before the rig.
+struct RecordingDevice {
+    playback::RecordingMidiOutput device;
+};
+
+class JapaneseTexts : public ::testing::Test,
+                      protected RecordingDevice,
+                      protected testing::ProgramRig {
 protected:
+    JapaneseTexts() : ProgramRig(device) {}
     void SetUp() override {
-        App();
         ui::InstallQtJapaneseTranslations(App());
-        const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
-        ASSERT_TRUE(QDir(appDir.path()).mkpath("icons"));
-        for (const char* name : {"Message1.mgt", "Chord2.crd", "Hint.mgt", "bravura.otf"}) {
-            ASSERT_TRUE(QFile::copy(data.filePath(name), appDir.filePath(name))) << name;
-        }
-        for (const QString& name : QDir(data.filePath("icons")).entryList({"*.svg"})) {
-            QFile::copy(data.filePath("icons/" + name), appDir.filePath("icons/" + name));
-        }
-        state.shell.AppFolder = appDir.path() + '/';
-        state.shell.SettingsPath = config.filePath("ZMRcontents.cfg");
-        windows = std::make_unique<ShellWindows>(
-            state, prompter, dispatcher,
-            editor::view::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
-        shell = std::make_unique<Shell>(state, prompter, dispatcher, midi, *windows);
-        windows->SetShell(shell.get());
-        shell->RegisterCommands();
-        ASSERT_TRUE(RunStartup(state, *windows, prompter, midi));
+        ASSERT_TRUE(Start());
         const QString path = QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/a_minor_faults.hm");
-        state.hooks.LoadHarmonyFile(path);
+        state.session.LoadHarmonyFile(path);
         ASSERT_EQ(state.document.CurrentFilePath, path);
         // Longest first, so that a name holding another is taken whole.
         DataTexts() = {QFileInfo(path).completeBaseName(), state.score.Exercise.ClassificationCode,
@@ -278,27 +270,12 @@ protected:
                   [](const QString& a, const QString& b) { return a.size() > b.size(); });
         prompter.boxes.clear();
     }
-    void TearDown() override {
-        if (windows && windows->Frame()) {
-            windows->Frame()->CloseWithoutAsking();
-        }
-    }
     void Trigger(const char* command) {
         QAction* action = windows->Frame()->Action(QString::fromLatin1(command));
         ASSERT_NE(action, nullptr) << command;
         action->setEnabled(true);
         action->trigger();
     }
-
-    QTemporaryDir config;
-    QTemporaryDir appDir;
-    ProgramState state;
-    testing::FakePrompter prompter;
-    playback::RecordingMidiOutput device;
-    playback::MidiOutput midi{device, prompter, state.messages};
-    CommandDispatcher dispatcher{prompter};
-    std::unique_ptr<ShellWindows> windows;
-    std::unique_ptr<Shell> shell;
 };
 
 TEST_F(JapaneseTexts, EveryWindowSpeaksJapaneseButForTheQuotedEnglishTexts) {

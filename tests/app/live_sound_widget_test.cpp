@@ -25,6 +25,7 @@
 #include "playback/devices/fluid_synth_output.h"
 #include "playback/devices/score_render.h"
 #include "playback/play_tick.h"
+#include "running_program.h"
 
 namespace quillane::app::view {
 namespace {
@@ -32,16 +33,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using quillane::testing::Pcm;
 using quillane::testing::PrivatePulseServer;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "live_sound_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance()
-                                   ? static_cast<QApplication*>(QApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
 
 bool RunUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
@@ -99,44 +90,32 @@ Pcm ReadWav(const QString& path) {
     return pcm;
 }
 
-class LiveSound : public ::testing::Test {
+// The private sound server and the synthesiser sounding into it, timed; a base, so that they
+// exist before the rig and the server outlives the program.
+struct LiveDevices {
+    std::unique_ptr<PrivatePulseServer> server;
+    playback::devices::FluidSynthOutput synth{playback::devices::DefaultSoundFontPath(),
+                                              {QStringLiteral("pulseaudio")}};
+    TimedOutput device{synth};
+};
+
+class LiveSound : public ::testing::Test, protected LiveDevices, protected testing::ProgramRig {
 protected:
+    LiveSound() : ProgramRig(device) {}
     void SetUp() override {
         server = std::make_unique<PrivatePulseServer>();
         if (!server->Running()) {
             GTEST_SKIP() << "no private PulseAudio server could be started: "
                          << server->Why().toStdString();
         }
-        Application();
-        const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
-        ASSERT_TRUE(QDir(appDir.path()).mkpath("icons"));
-        for (const char* name : {"Message1.mgt", "Chord2.crd", "Hint.mgt", "bravura.otf"}) {
-            ASSERT_TRUE(QFile::copy(data.filePath(name), appDir.filePath(name))) << name;
-        }
-        for (const QString& name : QDir(data.filePath("icons")).entryList({"*.svg"})) {
-            QFile::copy(data.filePath("icons/" + name), appDir.filePath("icons/" + name));
-        }
-        state.shell.AppFolder = appDir.path() + '/';
-        state.shell.SettingsPath = config.filePath("ZMRcontents.cfg");
-        windows = std::make_unique<ShellWindows>(
-            state, prompter, dispatcher,
-            editor::view::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
-        shell = std::make_unique<Shell>(state, prompter, dispatcher, midi, *windows);
-        windows->SetShell(shell.get());
-        shell->RegisterCommands();
-        ASSERT_TRUE(RunStartup(state, *windows, prompter, midi));
+        ASSERT_TRUE(Start());
         ASSERT_TRUE(midi.MidiIsOpen());
         ASSERT_EQ(synth.Driver(), "pulseaudio");
         prompter.boxes.clear();
     }
-    void TearDown() override {
-        if (windows && windows->Frame()) {
-            windows->Frame()->CloseWithoutAsking();
-        }
-    }
 
     void Open(const QString& path) {
-        state.hooks.LoadHarmonyFile(path);
+        state.session.LoadHarmonyFile(path);
         ASSERT_EQ(state.document.CurrentFilePath, path);
         windows->Frame()->Action("mnuSelectPiano")->trigger();
         ASSERT_EQ(state.editor.Mode, editor::EditMode::Play);
@@ -144,19 +123,6 @@ protected:
     bool Playing() { return windows->Playback()->PlayTimer().isActive(); }
     playback::PlayPosition Position() { return windows->Playback()->Engine()->Position(); }
     void Trigger(const char* action) { windows->Frame()->Action(action)->trigger(); }
-
-    std::unique_ptr<PrivatePulseServer> server;
-    QTemporaryDir config;
-    QTemporaryDir appDir;
-    ProgramState state;
-    testing::FakePrompter prompter;
-    playback::devices::FluidSynthOutput synth{playback::devices::DefaultSoundFontPath(),
-                                              {QStringLiteral("pulseaudio")}};
-    TimedOutput device{synth};
-    playback::MidiOutput midi{device, prompter, state.messages};
-    CommandDispatcher dispatcher{prompter};
-    std::unique_ptr<ShellWindows> windows;
-    std::unique_ptr<Shell> shell;
 };
 
 enum class Ending { ToTheEnd, PauseInSlot3, StopInSlot5 };
@@ -242,7 +208,7 @@ std::vector<std::string> LivePlayback::PlayAndListen(Ending ending) {
 
     // The same score through the same synthesizer into a file.
     QTemporaryDir out;
-    testing::FakePrompter quiet;
+    app::testing::FakePrompter quiet;
     const playback::devices::RenderResult render = playback::devices::RenderScoreToWav(
         state.score, tempo, out.filePath("render.wav"), quiet, state.messages);
     if (!render.ok || render.intervalMs != interval) {

@@ -21,6 +21,7 @@
 #include "app/view/shell_windows.h"
 #include "editor/view/score_glyphs.h"
 #include "fakes.h"
+#include "playback/midi_output.h"
 
 namespace quillane::app::view::testing {
 
@@ -66,28 +67,35 @@ private:
     QTimer m_timer;
 };
 
-// The program as main builds it, over a copy of the data folder, with an exercise of the
-// library to open from a folder of its own.
-class RunningProgram {
+// The program as main builds it over a copy of the data folder (the message, hint and chord
+// tables, the music font and the toolbar pictures), sounding into `device`. Start runs the
+// start-up sequence; the frame closes without asking when the rig goes.
+struct RigOptions {
+    bool author = false;         // started with --author
+    bool startExercise = false;  // st01.hm in the data folder: start-up opens it
+};
+
+class ProgramRig {
 public:
-    // exerciseName: a harmony file of the library (contents/ex).
-    RunningProgram(bool author, const char* exerciseName) {
+    explicit ProgramRig(playback::IMidiOutput& device, RigOptions options = {})
+        : midi(device, prompter, state.messages) {
         const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
         EXPECT_TRUE(QDir(m_appDir.path()).mkpath("icons"));
-        for (const char* name :
-             {"Message1.mgt", "Chord2.crd", "Hint.mgt", "bravura.otf", "st01.hm"}) {
-            EXPECT_TRUE(QFile::copy(data.filePath(name), m_appDir.filePath(name))) << name;
+        QStringList files = {"Message1.mgt", "Chord2.crd", "Hint.mgt", "bravura.otf"};
+        if (options.startExercise) {
+            files << "st01.hm";
+        }
+        for (const QString& name : files) {
+            EXPECT_TRUE(QFile::copy(data.filePath(name), m_appDir.filePath(name)))
+                << name.toStdString();
         }
         for (const QString& name : QDir(data.filePath("icons")).entryList({"*.svg"}, QDir::Files)) {
             EXPECT_TRUE(
                 QFile::copy(data.filePath("icons/" + name), m_appDir.filePath("icons/" + name)));
         }
-        exercise = m_exerciseDir.filePath(QString::fromLatin1(exerciseName));
-        EXPECT_TRUE(QFile::copy(data.filePath("contents/ex/" + QString::fromLatin1(exerciseName)),
-                                exercise));
         state.shell.AppFolder = m_appDir.path() + '/';
         state.shell.SettingsPath = m_config.filePath("ZMRcontents.cfg");
-        state.shell.AuthorMode = author;
+        state.shell.AuthorMode = options.author;
         const QString family =
             editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
         windows = std::make_unique<ShellWindows>(state, prompter, dispatcher, family);
@@ -95,13 +103,58 @@ public:
         windows->SetShell(shell.get());
         shell->RegisterCommands();
     }
+    ProgramRig(const ProgramRig&) = delete;
+    ProgramRig& operator=(const ProgramRig&) = delete;
+
+    ~ProgramRig() {
+        if (windows && windows->Frame()) {
+            windows->Frame()->CloseWithoutAsking();
+        }
+        shell.reset();
+        windows.reset();
+        QTest::qWait(20);
+    }
+
+    // The start-up sequence as main runs it; false when it failed.
+    bool Start() { return RunStartup(state, *windows, prompter, midi); }
+
+    QApplication& app = App();  // first: every window needs the application
+    ProgramState state;
+    FakePrompter prompter;
+    playback::MidiOutput midi;
+    CommandDispatcher dispatcher{prompter};
+    std::unique_ptr<ShellWindows> windows;
+    std::unique_ptr<Shell> shell;
+
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_appDir;
+};
+
+// The device of a program that sounds nowhere; a base, so that it exists before the rig.
+struct SilentDevice {
+    playback::NoMidiDevice device;
+};
+
+// The program with a start exercise and an exercise of the library to open from a folder of
+// its own, every modal dialog answered.
+class RunningProgram : private SilentDevice, public ProgramRig {
+public:
+    // exerciseName: a harmony file of the library (contents/ex).
+    RunningProgram(bool author, const char* exerciseName)
+        : ProgramRig(device, {.author = author, .startExercise = true}) {
+        const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
+        exercise = m_exerciseDir.filePath(QString::fromLatin1(exerciseName));
+        EXPECT_TRUE(QFile::copy(data.filePath("contents/ex/" + QString::fromLatin1(exerciseName)),
+                                exercise));
+    }
     // Starts the program and opens the exercise; false when either fails.
     bool StartWithExercise() {
-        if (!RunStartup(state, *windows, prompter, midi)) {
+        if (!Start()) {
             return false;
         }
         QTest::qWait(20);
-        const bool deferred = state.hooks.LoadHarmonyFile(exercise);
+        const bool deferred = state.session.LoadHarmonyFile(exercise);
         QTest::qWait(20);
         return !deferred && state.document.CurrentFilePath == exercise;
     }
@@ -109,15 +162,6 @@ public:
     void Run(const char* command) {
         windows->Frame()->Action(QString::fromLatin1(command))->trigger();
         QTest::qWait(30);
-    }
-
-    ~RunningProgram() {
-        if (windows && windows->Frame()) {
-            windows->Frame()->CloseWithoutAsking();
-        }
-        shell.reset();
-        windows.reset();
-        QTest::qWait(20);
     }
 
     // Whether a person can reach the item: it and every menu holding it are shown.
@@ -134,20 +178,10 @@ public:
         return true;
     }
 
-    QApplication& app = App();  // first: the closer's timer needs the application
-    ProgramState state;
-    FakePrompter prompter;
-    playback::NoMidiDevice device;
-    playback::MidiOutput midi{device, prompter, state.messages};
-    CommandDispatcher dispatcher{prompter};
     ModalCloser closer;
-    std::unique_ptr<ShellWindows> windows;
-    std::unique_ptr<Shell> shell;
     QString exercise;
 
 private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_appDir;
     QTemporaryDir m_exerciseDir;
 };
 

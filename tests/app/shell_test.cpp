@@ -30,7 +30,6 @@ protected:
     }
 
     const core::CommandState& Cmd(const QString& name) { return state.commands.Get(name); }
-
 };
 
 TEST_F(ShellTest, FrameStartsWithScoreCommandsDisabledAndAuthorCommandsHidden) {
@@ -256,12 +255,13 @@ TEST_F(ShellTest, HandlerFailuresAreShownAndAnOutdatedCatalogueEndsTheProgram) {
 TEST_F(ShellTest, ActivationOpensTheCommandLineFileOnce) {
     QStringList opened;
     bool leaveError = false;
-    state.hooks.LoadHarmonyFile = [&](const QString& path) {
+    owner.load = [&](const QString& path) {
         opened << path;
         return leaveError;
     };
     int reports = 0;
-    state.hooks.ReportDeferredLoadError = [&] { ++reports; };
+    owner.report = [&] { ++reports; };
+    state.session.SetOwner(&owner);
 
     // Without a command line nothing opens and RunState stays "Start".
     shell.FormActivate();
@@ -293,8 +293,39 @@ TEST_F(ShellTest, ActivationOpensTheCommandLineFileOnce) {
 
 TEST_F(ShellTest, CancelledSaveQuestionKeepsTheWindowOpen) {
     EXPECT_TRUE(shell.FormQueryUnload());  // until the file commands arrive: may discard
-    state.hooks.SaveCheck = [] { return false; };
+    owner.saveCheck = [] { return false; };
+    state.session.SetOwner(&owner);
     EXPECT_FALSE(shell.FormQueryUnload());
+}
+
+// A note half entered with the keyboard is finished before any mode change; the play mode is
+// announced only when it can be entered, with the mode already set when features hear it.
+TEST_F(ShellTest, ModeChangesFinishTheKeyboardNoteAndThePlayModeIsAnnounced) {
+    state.session.SetOwner(&owner);
+    QStringList heard;
+    QObject::connect(&state.session, &DocumentSession::PlayModeLeavingEdit, &state.session,
+                     [&] { heard << "leaving edit"; });
+    QObject::connect(&state.session, &DocumentSession::PlayModeEntered, &state.session, [&] {
+        heard << (state.editor.Mode == editor::EditMode::Play ? "play" : "not yet play");
+    });
+
+    state.editor.KeyboardNote = 0;
+    shell.EnterMode(editor::EditMode::Input);
+    EXPECT_EQ(owner.keyboardNotesFinished, 0);
+    state.editor.KeyboardNote = 1;
+    shell.EnterMode(editor::EditMode::Edit);
+    EXPECT_EQ(owner.keyboardNotesFinished, 1);
+
+    state.commands.SetEnabled("mnuSelectPiano", false);
+    shell.EnterPlayMode();
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_EQ(owner.keyboardNotesFinished, 1);
+
+    state.commands.SetEnabled("mnuSelectPiano", true);
+    shell.EnterPlayMode();
+    EXPECT_EQ(owner.keyboardNotesFinished, 2);
+    EXPECT_EQ(heard, QStringList({"leaving edit", "play"}));
+    EXPECT_TRUE(Cmd("mnuSelectPiano").checked);
 }
 
 }  // namespace

@@ -159,10 +159,11 @@ TEST_F(StartupTest, AStartExerciseIsChosenFromTheApplicationFolder) {
     Write("st02.hm", "x");
     Write("other.hm", "x");
     QStringList opened;
-    state.hooks.LoadHarmonyFile = [&](const QString& path) {
+    owner.load = [&](const QString& path) {
         opened << path;
         return false;
     };
+    state.session.SetOwner(&owner);
     EXPECT_TRUE(Run());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0] == state.shell.AppFolder + "st01.hm" ||
@@ -178,19 +179,21 @@ TEST_F(StartupTest, ARestoredScoreComesBeforeTheStartExerciseAndTheCommandLineFi
     Provide("Hint.mgt");
     Write("st01.hm", "x");
     QStringList opened;
-    state.hooks.LoadHarmonyFile = [&](const QString& path) {
+    owner.load = [&](const QString& path) {
         opened << path;
         return false;
     };
+    state.session.SetOwner(&owner);
+    state.session.SetRecoveryOffer(&owner);
     int offers = 0;
-    state.hooks.OfferRecovery = [&] {
+    owner.offer = [&] {
         ++offers;
         EXPECT_TRUE(opened.isEmpty());  // before the start exercise
         return true;
     };
     bool mayDiscard = false;
     int asked = 0;
-    state.hooks.SaveCheck = [&] {
+    owner.saveCheck = [&] {
         ++asked;
         return mayDiscard;
     };
@@ -204,7 +207,7 @@ TEST_F(StartupTest, ARestoredScoreComesBeforeTheStartExerciseAndTheCommandLineFi
     EXPECT_EQ(state.shell.RunState, "");
 
     // Nothing restored: the start exercise opens, then the command-line file.
-    state.hooks.OfferRecovery = [] { return false; };
+    owner.offer = [] { return false; };
     mayDiscard = true;
     state.shell.RunState = kRunStateStart;
     EXPECT_TRUE(Run());

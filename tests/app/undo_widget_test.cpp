@@ -119,7 +119,7 @@ TEST(UndoInTheProgram, EditMenuFollowsTheActionsAndTheChangedFlag) {
     EXPECT_TRUE(state.document.DirtyFlag);
 
     // Opening a file empties the history.
-    ASSERT_FALSE(state.hooks.LoadHarmonyFile(appDir.filePath(QStringLiteral("st01.hm"))));
+    ASSERT_FALSE(state.session.LoadHarmonyFile(appDir.filePath(QStringLiteral("st01.hm"))));
     QTest::qWait(20);
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());

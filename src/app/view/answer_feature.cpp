@@ -168,22 +168,15 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
     dispatcher.Register(QStringLiteral("mnuFileRobotOpen"), [this] { Open(); });
     dispatcher.Register(QStringLiteral("mnuFileRobotExample"), [this] { Example(); });
     // Answers and counts belong to the exercise they were made for.
-    m_previousScoreReplaced = state.hooks.ScoreReplaced;
-    state.hooks.ScoreReplaced = [this] {
-        if (m_previousScoreReplaced) {
-            m_previousScoreReplaced();
-        }
-        Forget();
-    };
-    state.hooks.ExerciseChanged = [this] { Forget(); };
+    QObject::connect(&state.session, &DocumentSession::ScoreReplaced, &m_sessionLinks,
+                     [this] { Forget(); });
+    QObject::connect(&state.session, &DocumentSession::ExerciseChanged, &m_sessionLinks,
+                     [this] { Forget(); });
 }
 
 // The score window may already be gone with the frame; the bar's placer leaves the window's
 // filters by itself when it is destroyed.
-AnswerFeature::~AnswerFeature() {
-    m_state.hooks.ScoreReplaced = m_previousScoreReplaced;
-    m_state.hooks.ExerciseChanged = nullptr;
-}
+AnswerFeature::~AnswerFeature() = default;
 
 void AnswerFeature::Forget() {
     m_browser->Close();

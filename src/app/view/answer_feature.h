@@ -75,8 +75,9 @@ private:
     std::unique_ptr<PanelPort> m_panelPort;
     std::unique_ptr<solver::GeneratorPanel> m_panel;
     std::unique_ptr<gmp_randclass> m_random;
-    std::function<void()> m_previousScoreReplaced;
     ScoreLock m_lock;
+    // Receiver of the session's signals; goes first, so no signal reaches a half-gone feature.
+    QObject m_sessionLinks;
 };
 
 }  // namespace quillane::app::view

@@ -218,7 +218,7 @@ bool BrowserFeature::SaveCheck() {
         m_prompter.Beep();
         return false;
     }
-    return !m_state.hooks.SaveCheck || m_state.hooks.SaveCheck();
+    return m_state.session.SaveCheck();
 }
 
 void BrowserFeature::LeaveAllDisplay() {

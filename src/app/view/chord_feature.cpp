@@ -101,8 +101,8 @@ ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IProm
     };
     m_host.CloseSidePanelFn = [this, hintPanel] {
         // Whatever side panel is open (hint or correction) gives way to the dialog.
-        if (m_state.hooks.CloseSidePanel) {
-            m_state.hooks.CloseSidePanel();
+        if (m_links.closeSidePanel) {
+            m_links.closeSidePanel();
         } else {
             hintPanel->Close();
         }
@@ -194,9 +194,8 @@ bool ChordFeature::EnsureAuthorLogin() {
 void ChordFeature::NewScore() {
     NewScoreHost host(*this);
     if (editor::RunNewScoreCommand(m_state.score, m_state.editor, m_state.commands, host,
-                                   m_prompter) &&
-        m_state.hooks.ScoreReplaced) {
-        m_state.hooks.ScoreReplaced();
+                                   m_prompter)) {
+        m_state.session.AnnounceScoreReplaced();
     }
     // Views repaint, and whoever watches the notes sees the previous score's go.
     m_noteEditor.NotifyChanged();
@@ -219,8 +218,8 @@ void ChordFeature::CreateExercise() {
                 ShowExerciseFeedback();
                 return m_files.FileSave(mode);
             });
-        if (created && m_state.hooks.ExerciseChanged) {
-            m_state.hooks.ExerciseChanged();
+        if (created) {
+            m_state.session.AnnounceExerciseChanged();
         }
     } catch (const std::exception& e) {
         m_prompter.Show(QString::fromUtf8(e.what()));

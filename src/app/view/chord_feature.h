@@ -39,6 +39,8 @@ public:
         QWidget* dialogParent = nullptr;
         // The hint panel beside the score (a side panel); none: a plain panel over the score.
         editor::IHintPanel* hintPanel = nullptr;
+        // Slides the open side panel (hint or correction) out; none: the hint panel closes.
+        std::function<void()> closeSidePanel;
     };
 
     ChordFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,

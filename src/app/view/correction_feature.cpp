@@ -14,6 +14,8 @@
 
 namespace quillane::app::view {
 
+using correction::view::CorrectionTag;
+
 namespace {
 constexpr int kDuckSize = 32;
 constexpr int kDuckTop = 2;
@@ -65,17 +67,17 @@ CorrectionFeature::CorrectionFeature(ProgramState& state, ScoreWindow& window,
     connect(m_panel, &correction::view::CorrectionWindow::closeClicked, this,
             [this, &dispatcher] { dispatcher.Guard([this] { CloseCorrection(); }); });
     m_panels.SetCallbacks(
-        2,
+        SidePanelKind::Correction,
         [this] {
             // Closing the panel ends a running congratulation at its next tick.
             if (m_congratulationTimer.isActive() && m_panel) {
-                m_panel->Tag = QStringLiteral("None");
+                m_panel->Tag = CorrectionTag::None;
             }
         },
         [this] {
             // Unloading empties the tag and disables the window.
             if (m_panel) {
-                m_panel->Tag.clear();
+                m_panel->Tag = CorrectionTag::Generator;
                 m_panel->setEnabled(false);
             }
         });
@@ -99,7 +101,7 @@ CorrectionFeature::CorrectionFeature(ProgramState& state, ScoreWindow& window,
         StartHop(m_duckHop, 30,
                  [this, top](int offset) { m_duck->move(m_duck->x(), top - offset); });
         if (m_panel) {
-            m_panel->Tag = QStringLiteral("None");
+            m_panel->Tag = CorrectionTag::None;
         }
     };
     m_duck = duck;
@@ -141,15 +143,15 @@ void CorrectionFeature::Correct() {
     if (!m_panel->isEnabled()) {
         m_panel->setEnabled(true);
         // Another panel (the hint panel) gives way first.
-        if (m_state.layout.SidePanel != 0 && m_panels.Panel() != m_panel) {
+        if (m_state.layout.SidePanel != SidePanelKind::None && m_panels.Panel() != m_panel) {
             m_panels.CloseSidePanel();
             m_panels.Finish();
         }
     }
-    if (!m_panel->Tag.isEmpty()) {
-        m_panel->Tag = QStringLiteral("None");
+    if (m_panel->Tag != CorrectionTag::Generator) {
+        m_panel->Tag = CorrectionTag::None;
     } else {
-        m_panel->Tag = QStringLiteral("Correct");
+        m_panel->Tag = CorrectionTag::Correct;
     }
     Activate();
     view->Canvas(document::kMainCanvas)->setFocus();
@@ -157,15 +159,15 @@ void CorrectionFeature::Correct() {
 
 void CorrectionFeature::ShowGenerator() {
     m_panel->setEnabled(true);
-    m_panel->Tag.clear();
+    m_panel->Tag = CorrectionTag::Generator;
     Activate();
 }
 
 void CorrectionFeature::Activate() {
     try {
-        const QString tag = m_panel->Tag;
-        if (tag == QStringLiteral("Correct")) {
-            m_panel->Tag = QStringLiteral("None");
+        const CorrectionTag tag = m_panel->Tag;
+        if (tag == CorrectionTag::Correct) {
+            m_panel->Tag = CorrectionTag::None;
             m_panel->ShowResultPanel();
             const correction::CheckOutcome checked =
                 m_correction->Check(m_state.score.Exercise, m_tables);
@@ -174,14 +176,15 @@ void CorrectionFeature::Activate() {
                 return;
             }
             ShowResults(checked, m_tables);
-        } else if (tag == QStringLiteral("None")) {
+        } else if (tag == CorrectionTag::None) {
             CloseCorrection();
-        } else if (tag == QStringLiteral("Congratulation")) {
-            m_panel->Tag = QStringLiteral("None");
+        } else if (tag == CorrectionTag::Congratulation) {
+            m_panel->Tag = CorrectionTag::None;
             m_window.ScorePanel()->Canvas(document::kMainCanvas)->setFocus();
         } else {
             m_panel->ShowGeneratorPanel();
-            m_panels.Show(2, m_panel, correction::view::CorrectionWindow::kWidthTwips, 0);
+            m_panels.Show(SidePanelKind::Correction, m_panel,
+                          correction::view::CorrectionWindow::kWidthTwips, 0);
         }
     } catch (const std::exception& e) {
         m_prompter.Show(QString::fromLocal8Bit(e.what()));
@@ -196,10 +199,11 @@ void CorrectionFeature::ShowResults(const correction::CheckOutcome& checked,
         checked.verdict, m_state.messages, midiOpen, m_state.score, tables);
     m_panel->ShowDisplay(display);
     const int slot = display.firstSlot;
-    m_panels.Show(2, m_panel, correction::view::CorrectionWindow::kWidthTwips, 0,
+    m_panels.Show(SidePanelKind::Correction, m_panel,
+                  correction::view::CorrectionWindow::kWidthTwips, 0,
                   [this, slot] { ScrollToSlot(slot); });
     if (checked.verdict.congratulation) {
-        m_panel->Tag = QStringLiteral("Congratulation");
+        m_panel->Tag = CorrectionTag::Congratulation;
         if (display.congratulation) {
             StartCongratulation();
         }
@@ -238,7 +242,7 @@ void CorrectionFeature::CloseCorrection() {
     if (m_panels.Panel() == m_panel) {
         m_panels.Close(0);
     } else {
-        m_panel->Tag.clear();
+        m_panel->Tag = CorrectionTag::Generator;
         m_panel->setEnabled(false);
         m_panel->hide();
     }
@@ -286,7 +290,7 @@ void CorrectionFeature::CongratulationTick() {
         return;
     }
     EndNoteHop();
-    const bool tagIsNone = !m_panel || m_panel->Tag == QStringLiteral("None");
+    const bool tagIsNone = !m_panel || m_panel->Tag == CorrectionTag::None;
     const correction::Congratulation::Step step =
         m_congratulation.Tick(m_state.score, tagIsNone, m_duckTimer.isActive());
     if (midi) {
@@ -300,7 +304,7 @@ void CorrectionFeature::CongratulationTick() {
         m_duck->hide();
         if (m_panel) {
             m_panel->ClearExplanation();
-            m_panel->Tag = QStringLiteral("None");
+            m_panel->Tag = CorrectionTag::None;
         }
         view->Refresh();
         return;

@@ -113,15 +113,10 @@ EditorFeature::EditorFeature(ProgramState& state, ScoreWindow& window, core::IPr
             m_watchTimer.stop();
             m_accidentalWatch->Reset();
         }
-        if (m_state.hooks.ScoreReplaced) {
-            m_state.hooks.ScoreReplaced();
-        }
+        m_state.session.AnnounceScoreReplaced();
     };
-    m_files->Saved = [this] {
-        if (m_state.hooks.ScoreSaved) {
-            m_state.hooks.ScoreSaved();
-        }
-    };
+    m_files->Saved = [this] { m_state.session.AnnounceScoreSaved(); };
+    m_files->Discarded = [this] { m_state.session.AnnounceScoreDiscarded(); };
 
     dispatcher.Register(QStringLiteral("mnuFileOpen"), [this] { m_files->OpenCommand(); });
     dispatcher.Register(QStringLiteral("mnuFileSave"), [this] { m_files->SaveCommand(); });
@@ -131,25 +126,33 @@ EditorFeature::EditorFeature(ProgramState& state, ScoreWindow& window, core::IPr
     dispatcher.Register(QStringLiteral("mnuEditSharp"), [this] { m_accidentals->RaiseCommand(); });
     dispatcher.Register(QStringLiteral("mnuEditFlat"), [this] { m_accidentals->LowerCommand(); });
 
-    state.hooks.LoadHarmonyFile = [this](const QString& path) {
-        return m_files->LoadHarmonyFile(path);
-    };
-    state.hooks.ReportDeferredLoadError = [this] { m_files->ReportDeferredLoadError(); };
-    state.hooks.SaveCheck = [this] { return m_files->SaveCheck(); };
-    state.hooks.FinishKeyboardNote = [this] { m_editor->CommitKeyboardNote(); };
-    state.hooks.EnterPlayback = [this] {
+    state.session.SetOwner(this);
+    // Entering the play mode clears the whole selection and gives back the arrow pointer.
+    QObject::connect(&state.session, &DocumentSession::PlayModeLeavingEdit, &m_watchTimer, [this] {
         m_editor->ClearSelection(true);
         m_window.ScorePanel()->SetPointerShape(editor::PointerShape::Arrow);
         m_window.ScorePanel()->Refresh();
-    };
+    });
 }
 
 EditorFeature::~EditorFeature() {
-    m_state.hooks.LoadHarmonyFile = nullptr;
-    m_state.hooks.ReportDeferredLoadError = nullptr;
-    m_state.hooks.SaveCheck = nullptr;
-    m_state.hooks.FinishKeyboardNote = nullptr;
-    m_state.hooks.EnterPlayback = nullptr;
+    m_state.session.SetOwner(nullptr);
+}
+
+bool EditorFeature::LoadHarmonyFile(const QString& path) {
+    return m_files->LoadHarmonyFile(path);
+}
+
+void EditorFeature::ReportDeferredLoadError() {
+    m_files->ReportDeferredLoadError();
+}
+
+bool EditorFeature::SaveCheck() {
+    return m_files->SaveCheck();
+}
+
+void EditorFeature::FinishKeyboardNote() {
+    m_editor->CommitKeyboardNote();
 }
 
 }  // namespace quillane::app::view

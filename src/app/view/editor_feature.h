@@ -24,11 +24,12 @@ namespace quillane::app::view {
 
 // Note editing and harmony files in the running program: the note editor, accidentals and
 // file commands over the program state, the mouse layer of the score view, the Qt file
-// dialogs, the commands Open, Save, Save As, Delete, Reverse, raise and lower, and the
-// start-up and shutdown hooks (loading, the deferred load report, the save question, the
-// keyboard note). For an author it also tells at once when a note with a sign appears in a
-// C-major score, which the correction refuses. Built once the score window exists.
-class EditorFeature {
+// dialogs, the commands Open, Save, Save As, Delete, Reverse, raise and lower. It owns the
+// open document for the session (loading, the deferred load report, the save question, the
+// keyboard note) and announces the score opened, saved and discarded. For an author it also tells
+// at once when a note with a sign appears in a C-major score, which the correction refuses. Built
+// once the score window exists.
+class EditorFeature : public IDocumentOwner {
 public:
     struct Links {
         std::function<Shell*()> shell;  // the shell, once it exists
@@ -43,7 +44,13 @@ public:
 
     EditorFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
                   CommandDispatcher& dispatcher, Links links);
-    ~EditorFeature();
+    ~EditorFeature() override;
+
+    // IDocumentOwner
+    bool LoadHarmonyFile(const QString& path) override;
+    void ReportDeferredLoadError() override;
+    bool SaveCheck() override;
+    void FinishKeyboardNote() override;
 
     editor::NoteEditor& Editor() { return *m_editor; }
     editor::Accidentals& Accidentals() { return *m_accidentals; }

@@ -47,7 +47,9 @@ OptionsDialog::OptionsDialog(int language, const core::MessageTable& messages, Q
     m_pages = new QStackedWidget(this);
     m_pages->setGeometry(Px(120), Px(520), Px(5800), Px(3300));
     auto* page = new QWidget(m_pages);
-    auto* label = new QLabel(messages.Text(core::msg::kKeyNameLanguageQuestion) + "\n\n" + messages.Text(core::msg::kKeyNameLanguageExample), page);
+    auto* label = new QLabel(messages.Text(core::msg::kKeyNameLanguageQuestion) + "\n\n" +
+                                 messages.Text(core::msg::kKeyNameLanguageExample),
+                             page);
     label->setObjectName(QStringLiteral("lblLanguage"));
     label->setWordWrap(true);
     label->setGeometry(Px(240), Px(240), Px(5300), Px(1600));
@@ -175,9 +177,7 @@ OptionsFeature::OptionsFeature(ProgramState& state, ScoreWindow& score, core::IP
         dialog.onApplyAutosave = [this](int seconds) {
             if (seconds != AutosaveIntervalSeconds()) {
                 SetAutosaveIntervalSeconds(seconds);
-                if (m_state.hooks.AutosaveIntervalChanged) {
-                    m_state.hooks.AutosaveIntervalChanged();
-                }
+                m_state.session.AnnounceAutosaveIntervalChanged();
             }
         };
         dialog.exec();

@@ -95,22 +95,14 @@ PlaybackFeature::PlaybackFeature(ProgramState& state, ScoreWindow& window,
     dispatcher.Register(QStringLiteral("mnuPlayStop"), [this] { Run([](auto& e) { e.Stop(); }); });
     dispatcher.Register(QStringLiteral("mnuPlayHead"),
                         [this] { Run([](auto& e) { e.Rewind(); }); });
-    m_previousEnterPlayback = state.hooks.EnterPlayback;
-    state.hooks.EnterPlayback = [this] {
-        if (m_previousEnterPlayback) {
-            m_previousEnterPlayback();
-        }
-        if (m_state.hooks.CloseSidePanel) {
-            m_state.hooks.CloseSidePanel();
-        }
-        Run([](auto& e) { e.EnterPlayMode(); });
-    };
+    // The play position returns to the start once the edit mode's marks are gone.
+    connect(&state.session, &DocumentSession::PlayModeEntered, this,
+            [this] { Run([](auto& e) { e.EnterPlayMode(); }); });
 }
 
 PlaybackFeature::~PlaybackFeature() {
     m_playTimer.stop();
     m_state.commands.RemoveListener(m_listener);
-    m_state.hooks.EnterPlayback = m_previousEnterPlayback;
 }
 
 playback::PlaybackEngine* PlaybackFeature::Engine() {

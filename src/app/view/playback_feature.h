@@ -89,7 +89,6 @@ private:
     const QObject* m_viewObject = nullptr;  // compared only: events come during teardown too
     std::array<StepAnimation*, 2> m_flips{};
     StepAnimation* m_hop = nullptr;
-    std::function<void()> m_previousEnterPlayback;
 };
 
 }  // namespace quillane::app::view

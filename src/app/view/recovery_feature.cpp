@@ -16,9 +16,7 @@ public:
         if (!m_feature.m_files.RestoreRecovered(harmonyPath, originalPath)) {
             return false;
         }
-        if (m_feature.m_state.hooks.ScoreRestored) {
-            m_feature.m_state.hooks.ScoreRestored();
-        }
+        m_feature.m_state.session.AnnounceScoreRestored();
         return true;
     }
     void WriteOwnCopyNow() override { m_feature.m_autosave->WriteNow(); }
@@ -58,24 +56,22 @@ RecoveryFeature::RecoveryFeature(ProgramState& state, core::IPrompter& prompter,
         info.SavedAt = QDateTime::currentDateTimeUtc();
         return info;
     };
-    sources.SaveCheck = [this] { return !m_state.hooks.SaveCheck || m_state.hooks.SaveCheck(); };
+    sources.SaveCheck = [this] { return m_state.session.SaveCheck(); };
     m_autosave = std::make_unique<Autosave>(m_store, m_writer, std::move(sources));
     m_host = std::make_unique<Host>(*this);
 
-    m_previousSaved = m_files.Saved;
-    m_files.Saved = [this] {
-        if (m_previousSaved) {
-            m_previousSaved();
-        }
-        m_autosave->ScoreSettled();
-    };
-    m_files.Discarded = [this] { m_autosave->ScoreSettled(); };
-    m_state.hooks.OfferRecovery = [this] { return OfferRecoveries(m_store, *m_host, m_prompter); };
-    m_state.hooks.Closing = [this] {
+    // A saved or discarded score leaves nothing to recover.
+    DocumentSession& session = m_state.session;
+    connect(&session, &DocumentSession::ScoreSaved, this, [this] { m_autosave->ScoreSettled(); });
+    connect(&session, &DocumentSession::ScoreDiscarded, this,
+            [this] { m_autosave->ScoreSettled(); });
+    connect(&session, &DocumentSession::Closing, this, [this] {
         m_timer.stop();
         m_autosave->Finish();
-    };
-    m_state.hooks.AutosaveIntervalChanged = [this] { ApplyInterval(); };
+    });
+    connect(&session, &DocumentSession::AutosaveIntervalChanged, this,
+            &RecoveryFeature::ApplyInterval);
+    session.SetRecoveryOffer(this);
 
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_autosave->Tick();
@@ -90,12 +86,12 @@ RecoveryFeature::RecoveryFeature(ProgramState& state, core::IPrompter& prompter,
 }
 
 RecoveryFeature::~RecoveryFeature() {
-    m_files.Saved = m_previousSaved;
-    m_files.Discarded = nullptr;
-    m_state.hooks.OfferRecovery = nullptr;
-    m_state.hooks.Closing = nullptr;
-    m_state.hooks.AutosaveIntervalChanged = nullptr;
+    m_state.session.SetRecoveryOffer(nullptr);
     m_writer.Flush();
+}
+
+bool RecoveryFeature::OfferRecovery() {
+    return OfferRecoveries(m_store, *m_host, m_prompter);
 }
 
 void RecoveryFeature::ApplyInterval() {

@@ -19,13 +19,16 @@ namespace quillane::app::view {
 // interval while the score has unsaved changes (on a thread of its own), the offer of the
 // copies of ended instances at start, the end of a desktop session, and SIGTERM, SIGINT and
 // SIGHUP, which end the program through its normal close path with the work in the copy.
-class RecoveryFeature : public QObject {
+class RecoveryFeature : public QObject, public IRecoveryOffer {
     Q_OBJECT
 public:
     // endSession closes the program without the save question (the close path still runs).
     RecoveryFeature(ProgramState& state, core::IPrompter& prompter, editor::FileCommands& files,
                     std::function<void()> endSession, QString folder = DefaultRecoveryFolder());
     ~RecoveryFeature() override;
+
+    // IRecoveryOffer
+    bool OfferRecovery() override;
 
     // Installs the handling of the session-ending signals; call after the web engine started.
     // Tells whether the program is ending: a recovery question dismissed for that reason
@@ -46,7 +49,6 @@ private:
     core::IPrompter& m_prompter;
     editor::FileCommands& m_files;
     std::function<void()> m_endSession;
-    std::function<void()> m_previousSaved;
     RecoveryStore m_store;
     RecoveryWriter m_writer;
     std::unique_ptr<Autosave> m_autosave;

@@ -21,9 +21,7 @@ ScoreExportFeature::ScoreExportFeature(ProgramState& state, ScoreWindow& window,
 }
 
 void ScoreExportFeature::Export(bool musicXml) {
-    if (m_state.hooks.FinishKeyboardNote) {
-        m_state.hooks.FinishKeyboardNote();
-    }
+    m_state.session.FinishKeyboardNote();
     if (m_beforeExport) {
         m_beforeExport();
     }

@@ -29,7 +29,6 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
 ShellWindows::~ShellWindows() {
     // Closing the frame moves the focus; the frame being destroyed must not be asked about it.
     disconnect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
-    m_state.hooks.CloseSidePanel = nullptr;
     m_recoveryFeature.reset();
     m_browserFeature.reset();
     m_optionsFeature.reset();
@@ -98,11 +97,6 @@ void ShellWindows::CreateScoreWindow() {
         }
     };
     m_sidePanels = std::make_unique<SidePanels>(m_state, m_layout, [this] { ApplyLayout(); });
-    m_state.hooks.CloseSidePanel = [this] {
-        if (m_sidePanels) {
-            m_sidePanels->CloseSidePanel();
-        }
-    };
     EditorFeature::Links links;
     links.shell = [this] { return m_shell; };
     links.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
@@ -119,8 +113,8 @@ void ShellWindows::CreateScoreWindow() {
     };
     links.closeChordMemberWindow = [this] {
         // A score being shown needs the full width: the side panel goes first.
-        if (m_state.hooks.CloseSidePanel) {
-            m_state.hooks.CloseSidePanel();
+        if (m_sidePanels) {
+            m_sidePanels->CloseSidePanel();
         }
         if (m_chordFeature) {
             m_chordFeature->CloseChordMemberWindow();
@@ -128,6 +122,12 @@ void ShellWindows::CreateScoreWindow() {
     };
     m_editorFeature = std::make_unique<EditorFeature>(m_state, *m_score, m_prompter, m_dispatcher,
                                                       std::move(links));
+    // Entering the play mode slides the side panel out with the edit mode's marks.
+    connect(&m_state.session, &DocumentSession::PlayModeLeavingEdit, this, [this] {
+        if (m_sidePanels) {
+            m_sidePanels->CloseSidePanel();
+        }
+    });
     m_recoveryFeature = std::make_unique<RecoveryFeature>(
         m_state, m_prompter, m_editorFeature->Files(),
         [this] { QTimer::singleShot(0, this, [this] { EndSession(); }); });
@@ -137,6 +137,11 @@ void ShellWindows::CreateScoreWindow() {
     chordLinks.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
     chordLinks.focusMainCanvas = [this] { FocusMainCanvas(); };
     chordLinks.dialogParent = m_frame;
+    chordLinks.closeSidePanel = [this] {
+        if (m_sidePanels) {
+            m_sidePanels->CloseSidePanel();
+        }
+    };
     m_hintPanel = std::make_unique<SideHintPanel>(*m_sidePanels, m_frame->ClientArea(), m_prompter);
     chordLinks.hintPanel = m_hintPanel.get();
     m_chordFeature = std::make_unique<ChordFeature>(

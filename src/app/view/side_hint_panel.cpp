@@ -9,7 +9,7 @@ SideHintPanel::SideHintPanel(SidePanels& panels, QWidget* panelParent, core::IPr
     m_widget->setObjectName(QStringLiteral("dlgDialog"));
     // A click on the panel or on "x" slides it out as CloseSidePanel does.
     m_widget->CloseRequested = [this] { Close(); };
-    m_panels.SetCallbacks(1, nullptr, [this] {
+    m_panels.SetCallbacks(SidePanelKind::Hint, nullptr, [this] {
         if (m_widget) {
             m_widget->Close();
         }
@@ -17,11 +17,11 @@ SideHintPanel::SideHintPanel(SidePanels& panels, QWidget* panelParent, core::IPr
 }
 
 QString SideHintPanel::ShownKind() const {
-    return m_widget && m_panels.Kind() == 1 ? m_widget->ShownKind() : QString();
+    return m_widget && m_panels.Kind() == SidePanelKind::Hint ? m_widget->ShownKind() : QString();
 }
 
 void SideHintPanel::Close() {
-    if (m_panels.Kind() == 1) {
+    if (m_panels.Kind() == SidePanelKind::Hint) {
         m_panels.CloseSidePanel();
     }
 }
@@ -35,7 +35,7 @@ void SideHintPanel::Show(const QString& text, const QString& kind) {
         return;
     }
     m_widget->Show(text, kind);
-    m_panels.Show(1, m_widget, kWidthTwips, 10);
+    m_panels.Show(SidePanelKind::Hint, m_widget, kWidthTwips, 10);
 }
 
 }  // namespace quillane::app::view

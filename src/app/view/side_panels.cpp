@@ -11,7 +11,7 @@ SidePanels::SidePanels(ProgramState& state, FrameLayout& layout, std::function<v
       m_applyLayout(std::move(applyLayout)),
       m_animation(this) {}
 
-void SidePanels::SetCallbacks(int kind, std::function<void()> closing,
+void SidePanels::SetCallbacks(SidePanelKind kind, std::function<void()> closing,
                               std::function<void()> unloaded) {
     m_callbacks[kind] = {std::move(closing), std::move(unloaded)};
 }
@@ -25,9 +25,9 @@ void SidePanels::Place() {
                          r.height / kTwipsPerPixel);
 }
 
-void SidePanels::Show(int kind, QWidget* panel, int widthTwips, int pauseMs,
+void SidePanels::Show(SidePanelKind kind, QWidget* panel, int widthTwips, int pauseMs,
                       std::function<void()> done) {
-    if (m_kind != 0 && m_panel != panel) {
+    if (m_kind != SidePanelKind::None && m_panel != panel) {
         CloseSidePanel();
         Finish();
     } else if (m_closing) {
@@ -65,7 +65,8 @@ void SidePanels::CloseSidePanel() {
 }
 
 void SidePanels::Close(int pauseMs) {
-    if (m_state.layout.SidePanel == 0 || m_kind == 0 || m_closing) {
+    if (m_state.layout.SidePanel == SidePanelKind::None || m_kind == SidePanelKind::None ||
+        m_closing) {
         return;
     }
     if (const auto it = m_callbacks.find(m_kind); it != m_callbacks.end() && it->second.first) {
@@ -108,16 +109,16 @@ void SidePanels::Finish() {
 }
 
 void SidePanels::Unload() {
-    const int kind = m_kind;
+    const SidePanelKind kind = m_kind;
     m_layout.UnloadSidePanel();
     m_applyLayout();
     if (m_panel) {
         m_panel->hide();
     }
     m_panel = nullptr;
-    m_kind = 0;
+    m_kind = SidePanelKind::None;
     m_closing = false;
-    m_state.layout.SidePanel = 0;
+    m_state.layout.SidePanel = SidePanelKind::None;
     if (const auto it = m_callbacks.find(kind); it != m_callbacks.end() && it->second.second) {
         it->second.second();
     }

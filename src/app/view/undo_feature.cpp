@@ -51,7 +51,8 @@ UndoFeature::UndoFeature(ProgramState& state, ScoreWindow& window, core::IPrompt
         Restored();
     });
 
-    state.hooks.ScoreReplaced = [this] {
+    DocumentSession& session = state.session;
+    connect(&session, &DocumentSession::ScoreReplaced, this, [this] {
         m_history.Reset();
         UpdateStates();
         // A score to export exists from now on.
@@ -59,15 +60,15 @@ UndoFeature::UndoFeature(ProgramState& state, ScoreWindow& window, core::IPrompt
             m_state.commands.SetEnabled(QString::fromLatin1(name),
                                         m_state.score.Exercise.MeasureCount > 0);
         }
-    };
-    state.hooks.ScoreSaved = [this] {
+    });
+    connect(&session, &DocumentSession::ScoreSaved, this, [this] {
         m_history.SetClean();
         UpdateStates();
-    };
-    state.hooks.ScoreRestored = [this] {
+    });
+    connect(&session, &DocumentSession::ScoreRestored, this, [this] {
         m_history.MarkUnsaved();
         UpdateStates();
-    };
+    });
     UpdateStates();
 }
 
@@ -75,9 +76,6 @@ UndoFeature::~UndoFeature() {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->removeEventFilter(this);
     }
-    m_state.hooks.ScoreReplaced = nullptr;
-    m_state.hooks.ScoreSaved = nullptr;
-    m_state.hooks.ScoreRestored = nullptr;
 }
 
 bool UndoFeature::eventFilter(QObject* watched, QEvent* event) {

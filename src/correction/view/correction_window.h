@@ -17,7 +17,14 @@ namespace quillane::correction::view {
 // the close button cmdClose "x", the result panel picCorrect with the headline lblCorMSG1,
 // the explanation lblCorMSG2, the warning list lstCorrection and the line that says where
 // the fault is, lying on top of the generator panel picCreate. The tag says what the next
-// activation does ("Correct", "None", "Congratulation", or empty for the generator).
+// activation does.
+enum class CorrectionTag {
+    Generator,       // the generator panel is shown: nothing to do
+    Correct,         // run the checks and show the results
+    None,            // the window closes
+    Congratulation,  // the congratulation runs: the focus goes back to the score
+};
+
 class CorrectionWindow : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +34,7 @@ public:
 
     explicit CorrectionWindow(QWidget* parent = nullptr);
 
-    QString Tag;
+    CorrectionTag Tag = CorrectionTag::Generator;
 
     // Fills the result panel from a display (both labels emptied first, the explanation and
     // the list shown only when they have content) and sizes it.
