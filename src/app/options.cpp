@@ -5,13 +5,13 @@
 
 namespace quillane::app {
 
-QString KeyPanelTextForLanguage(const document::Score& score, int language) {
+QString KeyPanelTextForLanguage(const document::Score& score, KeyNameLanguage language) {
     const document::ExerciseRecord& e = score.Exercise;
     if (e.MeasureCount < 1) {
         return {};
     }
     const QString keyText = core::KeyText(e.KeySignature, e.IsMinor());
-    return core::KeyDisplayName(keyText, language) + QStringLiteral(" :");
+    return core::KeyDisplayName(keyText, static_cast<int>(language)) + QStringLiteral(" :");
 }
 
 }  // namespace quillane::app

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include "app/command_map.h"
+#include "core/message_ids.h"
 #include "core/pitch.h"
 
 namespace quillane::app {
@@ -38,7 +39,7 @@ int NoteValueOfGlyphChecked(const QString& glyph, const core::MessageTable& mess
                             IPrompter& prompter) {
     const int value = core::NoteValueOfGlyph(glyph);
     if (value == 0) {
-        messages.Show(prompter, 108, IPrompter::Icon::Warning);
+        messages.Show(prompter, core::msg::kUnknownNoteGlyph, IPrompter::Icon::Warning);
     }
     return value;
 }
@@ -146,7 +147,8 @@ bool Shell::FormLoad() {
 
         const core::ChordLoadResult chords = m_state.chords.Load(shell.AppFolder + "Chord2.crd");
         if (chords.status == core::ChordLoadResult::Status::Missing) {
-            m_state.messages.Show(m_prompter, 45, IPrompter::Icon::Warning);
+            m_state.messages.Show(m_prompter, core::msg::kChordFileMissing,
+                                  IPrompter::Icon::Warning);
             FailLoad();
             return false;
         }
@@ -160,7 +162,7 @@ bool Shell::FormLoad() {
             core::MessageTable::LoadStatus::Ok) {
             // Without hints the hint commands find nothing; the program goes on.
             m_state.hints.LoadFromText(QString());
-            m_state.messages.Show(m_prompter, 50);
+            m_state.messages.Show(m_prompter, core::msg::kHintMissing);
         }
 
         m_view.SizeScorePanes();

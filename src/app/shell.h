@@ -11,7 +11,7 @@
 
 namespace quillane::app {
 
-// Note value (1, 2, 4, 8) of a note glyph. An unknown glyph shows message 108 as a warning
+// Note value (1, 2, 4, 8) of a note glyph. An unknown glyph shows its message as a warning
 // and gives 0.
 int NoteValueOfGlyphChecked(const QString& glyph, const core::MessageTable& messages,
                             core::IPrompter& prompter);
@@ -63,7 +63,7 @@ public:
     bool MidiIsOpen() const { return m_midi.MidiIsOpen(); }
     playback::MidiOutput& Midi() { return m_midi; }
     // Makes glyph the current note glyph and shows its image on the "Note" button. An unknown
-    // glyph shows message 108 and changes nothing.
+    // glyph shows its message and changes nothing.
     void SetCurrentGlyph(const QString& glyph);
     // Shows the author toggle mnuFileView (and the separator under it).
     void ShowAuthorToggle();

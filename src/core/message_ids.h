@@ -24,6 +24,7 @@ constexpr int kOldFormatDeclined = 61;         // not converted, so not opened
 constexpr int kExerciseHintMissing = 62;       // no hint for this exercise
 constexpr int kGetNewHintFile = 63;            // get the newest hint file
 constexpr int kNoExerciseOpen = 85;            // open an exercise first
+constexpr int kUnknownNoteGlyph = 108;         // a note picture the program does not know
 constexpr int kKeyNameLanguageQuestion = 113;  // the options window: choose the key names' language
 constexpr int kKeyNameLanguageExample = 114;   // the options window: an example of each language
 constexpr int kChordFileTooOld = 116;          // the exercise needs a newer chord definition file

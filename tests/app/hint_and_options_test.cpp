@@ -75,21 +75,24 @@ TEST(HintCommand, NothingWithoutAScoreAndOnePanelWhenPressedTwice) {
 
 TEST(Options, KeyPanelFollowsTheLanguage) {
     document::Score score;
-    EXPECT_TRUE(KeyPanelTextForLanguage(score, 2).isEmpty());
+    EXPECT_TRUE(KeyPanelTextForLanguage(score, KeyNameLanguage::Japanese).isEmpty());
     score.Exercise.MeasureCount = 4;
     struct Case {
         int key;
         bool minor;
-        int language;
+        KeyNameLanguage language;
         const char* shown;
     };
-    for (const Case& c :
-         {Case{0, false, 0, "C :"}, Case{0, false, 1, "C :"}, Case{0, false, 2, "ハ長調 :"},
-          Case{0, true, 0, "a :"}, Case{0, true, 1, "Am :"}, Case{0, true, 2, "イ短調 :"}}) {
+    for (const Case& c : {Case{0, false, KeyNameLanguage::German, "C :"},
+                          Case{0, false, KeyNameLanguage::English, "C :"},
+                          Case{0, false, KeyNameLanguage::Japanese, "ハ長調 :"},
+                          Case{0, true, KeyNameLanguage::German, "a :"},
+                          Case{0, true, KeyNameLanguage::English, "Am :"},
+                          Case{0, true, KeyNameLanguage::Japanese, "イ短調 :"}}) {
         score.Exercise.KeySignature = static_cast<int16_t>(c.key);
         score.Exercise.Minor = c.minor ? -1 : 0;
         EXPECT_EQ(KeyPanelTextForLanguage(score, c.language), QString::fromUtf8(c.shown))
-            << c.language << c.minor;
+            << static_cast<int>(c.language) << c.minor;
     }
 }
 

@@ -310,7 +310,7 @@ TEST_F(JapaneseTexts, EveryWindowSpeaksJapaneseButForTheQuotedEnglishTexts) {
     editor::view::ExerciseDialog exerciseDialog(exercise, prompter);
     editor::view::LoginDialog login(store, state.messages, prompter);
     browser::view::SelectDialog select;
-    OptionsDialog options(0, state.messages);
+    OptionsDialog options(KeyNameLanguage::German, state.messages);
     AboutDialog about(state.shell.AppFolder);
     SplashWindow splash(QString{});
     for (QWidget* window : std::initializer_list<QWidget*>{

@@ -9,10 +9,9 @@
 
 namespace quillane::app::view {
 
-KeyboardFeature::KeyboardFeature(ProgramState& state, ScoreWindow& window,
-                                 core::IPrompter& prompter, CommandDispatcher& dispatcher,
-                                 EditorFeature& editing, ChordFeature& chords,
-                                 std::function<Shell*()> shell)
+KeyboardFeature::KeyboardFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
+                                 CommandDispatcher& dispatcher, EditorFeature& editing,
+                                 ChordFeature& chords, std::function<Shell*()> shell)
     : m_state(state),
       m_window(window),
       m_prompter(prompter),

@@ -23,7 +23,12 @@ namespace quillane::app::view {
 class KeyboardFeature : public QObject, public editor::IKeyHost {
     Q_OBJECT
 public:
-    KeyboardFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        core::CommandStateTable& commands;
+    };
+
+    KeyboardFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                     CommandDispatcher& dispatcher, EditorFeature& editing, ChordFeature& chords,
                     std::function<Shell*()> shell);
     ~KeyboardFeature() override;
@@ -44,7 +49,7 @@ public:
     void ShowError(const QString& description) override;
 
 private:
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     core::IPrompter& m_prompter;
     CommandDispatcher& m_dispatcher;

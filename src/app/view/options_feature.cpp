@@ -34,7 +34,8 @@ void CentreOnScreen(QWidget* window) {
 }
 }  // namespace
 
-OptionsDialog::OptionsDialog(int language, const core::MessageTable& messages, QWidget* parent)
+OptionsDialog::OptionsDialog(KeyNameLanguage language, const core::MessageTable& messages,
+                             QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("ｵﾌﾟｼｮﾝ"));
@@ -57,7 +58,7 @@ OptionsDialog::OptionsDialog(int language, const core::MessageTable& messages, Q
     m_languages->setObjectName(QStringLiteral("cmbLanguage"));
     m_languages->addItems(
         {QStringLiteral("ドイツ語"), QStringLiteral("英語"), QStringLiteral("日本語")});
-    m_languages->setCurrentIndex(std::clamp(language, 0, 2));
+    m_languages->setCurrentIndex(std::clamp(static_cast<int>(language), 0, 2));
     m_languages->setGeometry(Px(240), Px(2000), Px(2400), Px(330));
     m_pages->addWidget(page);
 
@@ -90,7 +91,7 @@ OptionsDialog::OptionsDialog(int language, const core::MessageTable& messages, Q
     ok->setDefault(true);
     const auto applyNow = [this] {
         if (onApply) {
-            onApply(m_languages->currentIndex());
+            onApply(static_cast<KeyNameLanguage>(m_languages->currentIndex()));
         }
         if (onApplyAutosave) {
             onApplyAutosave(m_autosave->value());
@@ -172,8 +173,9 @@ OptionsFeature::OptionsFeature(ProgramState& state, ScoreWindow& score, core::IP
       m_dialogParent(dialogParent),
       m_hintPanel(std::make_unique<HintPanel>(hintPanel)) {
     dispatcher.Register(QStringLiteral("mnuViewOptions"), [this] {
-        OptionsDialog dialog(m_state.settings.KeyNameLanguage, m_state.messages, m_dialogParent);
-        dialog.onApply = [this](int language) { ApplyLanguage(language); };
+        OptionsDialog dialog(static_cast<KeyNameLanguage>(m_state.settings.KeyNameLanguage),
+                             m_state.messages, m_dialogParent);
+        dialog.onApply = [this](KeyNameLanguage language) { ApplyLanguage(language); };
         dialog.onApplyAutosave = [this](int seconds) {
             if (seconds != AutosaveIntervalSeconds()) {
                 SetAutosaveIntervalSeconds(seconds);
@@ -198,9 +200,9 @@ OptionsFeature::~OptionsFeature() {
     delete m_help.data();
 }
 
-void OptionsFeature::ApplyLanguage(int language) {
+void OptionsFeature::ApplyLanguage(KeyNameLanguage language) {
     m_state.settings.KeyNameLanguage = static_cast<int16_t>(language);
-    m_score.ScorePanel()->SetKeyNameLanguage(language);
+    m_score.ScorePanel()->SetKeyNameLanguage(static_cast<int>(language));
     const QString text = KeyPanelTextForLanguage(m_state.score, language);
     if (!text.isEmpty()) {
         m_score.StatusBar()->SetPanel(QStringLiteral("Key"), text);

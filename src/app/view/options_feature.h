@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/command_dispatcher.h"
+#include "app/options.h"
 #include "app/program_state.h"
 #include "app/view/help_window.h"
 #include "app/view/score_window.h"
@@ -28,13 +29,14 @@ namespace quillane::app::view {
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    OptionsDialog(int language, const core::MessageTable& messages, QWidget* parent = nullptr);
+    OptionsDialog(KeyNameLanguage language, const core::MessageTable& messages,
+                  QWidget* parent = nullptr);
 
     QComboBox* Languages() const { return m_languages; }
     QSpinBox* AutosaveSeconds() const { return m_autosave; }
     QTabBar* Tabs() const { return m_tabs; }
     // Called with the chosen language and autosave interval by "更新" and "OK".
-    std::function<void(int language)> onApply;
+    std::function<void(KeyNameLanguage language)> onApply;
     std::function<void(int seconds)> onApplyAutosave;
 
 protected:
@@ -63,7 +65,7 @@ public:
     ~OptionsFeature();
 
     // Applies a key-name language: the setting, the score view and the "Key" panel.
-    void ApplyLanguage(int language);
+    void ApplyLanguage(KeyNameLanguage language);
     // Opens the help window on its contents (index = false) or its keyword index.
     void ShowHelp(bool index);
     HelpWindow* Help() const { return m_help; }

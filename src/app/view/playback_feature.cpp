@@ -22,9 +22,9 @@ QColor ColourOf(int32_t bgr) {
 }
 }  // namespace
 
-PlaybackFeature::PlaybackFeature(ProgramState& state, ScoreWindow& window,
-                                 core::IPrompter& prompter, CommandDispatcher& dispatcher,
-                                 EditorFeature& editing, std::function<Shell*()> shell)
+PlaybackFeature::PlaybackFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
+                                 CommandDispatcher& dispatcher, EditorFeature& editing,
+                                 std::function<Shell*()> shell)
     : m_state(state),
       m_window(window),
       m_prompter(prompter),

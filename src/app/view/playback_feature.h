@@ -31,7 +31,15 @@ namespace quillane::app::view {
 class PlaybackFeature : public QObject, public playback::IPlaybackHost {
     Q_OBJECT
 public:
-    PlaybackFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        document::Score& score;
+        core::CommandStateTable& commands;
+        const core::MessageTable& messages;
+        DocumentSession& session;
+    };
+
+    PlaybackFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                     CommandDispatcher& dispatcher, EditorFeature& editing,
                     std::function<Shell*()> shell);
     ~PlaybackFeature() override;
@@ -75,7 +83,7 @@ private:
     void PlaceOnAirLabels();
     void Run(const std::function<void(playback::PlaybackEngine&)>& action);
 
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     core::IPrompter& m_prompter;
     CommandDispatcher& m_dispatcher;

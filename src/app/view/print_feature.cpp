@@ -8,9 +8,8 @@ namespace quillane::app::view {
 
 using print::view::PreviewWindow;
 
-PrintFeature::PrintFeature(ProgramState& state, core::IPrompter& prompter,
-                           CommandDispatcher& dispatcher, QString musicFamily, QIcon printerIcon,
-                           QWidget* dialogParent)
+PrintFeature::PrintFeature(State state, core::IPrompter& prompter, CommandDispatcher& dispatcher,
+                           QString musicFamily, QIcon printerIcon, QWidget* dialogParent)
     : m_state(state),
       m_prompter(prompter),
       m_musicFamily(std::move(musicFamily)),

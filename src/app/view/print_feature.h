@@ -20,7 +20,14 @@ namespace quillane::app::view {
 // a PDF file at once.
 class PrintFeature {
 public:
-    PrintFeature(ProgramState& state, core::IPrompter& prompter, CommandDispatcher& dispatcher,
+    // The parts of the program state the feature works on.
+    struct State {
+        document::Score& score;  // the page numbers its columns first
+        document::DocumentState& document;
+        const document::SettingsRecord& settings;
+    };
+
+    PrintFeature(State state, core::IPrompter& prompter, CommandDispatcher& dispatcher,
                  QString musicFamily, QIcon printerIcon, QWidget* dialogParent);
     ~PrintFeature();
 
@@ -34,7 +41,7 @@ public:
 private:
     print::view::PageInput GatherPage();
 
-    ProgramState& m_state;
+    State m_state;
     core::IPrompter& m_prompter;
     QString m_musicFamily;
     QIcon m_printerIcon;

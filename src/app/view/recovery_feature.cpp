@@ -28,7 +28,7 @@ private:
     RecoveryFeature& m_feature;
 };
 
-RecoveryFeature::RecoveryFeature(ProgramState& state, core::IPrompter& prompter,
+RecoveryFeature::RecoveryFeature(State state, core::IPrompter& prompter,
                                  editor::FileCommands& files, std::function<void()> endSession,
                                  QString folder)
     : m_state(state),

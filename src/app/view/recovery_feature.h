@@ -22,8 +22,15 @@ namespace quillane::app::view {
 class RecoveryFeature : public QObject, public IRecoveryOffer {
     Q_OBJECT
 public:
+    // The parts of the program state the feature works on.
+    struct State {
+        const document::Score& score;
+        const document::DocumentState& document;
+        DocumentSession& session;
+    };
+
     // endSession closes the program without the save question (the close path still runs).
-    RecoveryFeature(ProgramState& state, core::IPrompter& prompter, editor::FileCommands& files,
+    RecoveryFeature(State state, core::IPrompter& prompter, editor::FileCommands& files,
                     std::function<void()> endSession, QString folder = DefaultRecoveryFolder());
     ~RecoveryFeature() override;
 
@@ -45,7 +52,7 @@ private:
     void CommitData(QSessionManager& manager);
     void ReportWriteError();
 
-    ProgramState& m_state;
+    State m_state;
     core::IPrompter& m_prompter;
     editor::FileCommands& m_files;
     std::function<void()> m_endSession;

@@ -8,8 +8,8 @@
 
 namespace quillane::app::view {
 
-ScoreExportFeature::ScoreExportFeature(ProgramState& state, ScoreWindow& window,
-                                       core::IPrompter& prompter, CommandDispatcher& dispatcher,
+ScoreExportFeature::ScoreExportFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
+                                       CommandDispatcher& dispatcher,
                                        std::function<void()> beforeExport)
     : m_state(state),
       m_window(window),

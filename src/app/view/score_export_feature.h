@@ -19,13 +19,21 @@ namespace quillane::app::view {
 // is reported when it is known.
 class ScoreExportFeature {
 public:
-    ScoreExportFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        const document::Score& score;
+        document::DocumentState& document;
+        const core::ChordCatalogue& chords;
+        DocumentSession& session;
+    };
+
+    ScoreExportFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                        CommandDispatcher& dispatcher, std::function<void()> beforeExport);
 
 private:
     void Export(bool musicXml);
 
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     core::IPrompter& m_prompter;
     std::function<void()> m_beforeExport;

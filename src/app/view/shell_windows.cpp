@@ -9,6 +9,51 @@
 
 namespace quillane::app::view {
 
+namespace {
+// Rejects the open modal box or dialog; false when none is open. reject() ends a message box
+// even when it has no Escape button (Yes / No).
+bool DismissActiveModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        return false;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+    } else {
+        modal->close();
+    }
+    return true;
+}
+}  // namespace
+
+// The end of a session carried out on the windows.
+class ShellWindows::SessionEndView : public ISessionEndView {
+public:
+    explicit SessionEndView(ShellWindows& windows) : m_windows(windows) {}
+    bool DismissModal() override { return DismissActiveModal(); }
+    void Later(std::function<void()> step) override {
+        QTimer::singleShot(0, &m_windows, std::move(step));
+    }
+    void DismissStartupBoxes(bool on) override {
+        if (on) {
+            m_windows.m_startupDismiss.start(50);
+        } else {
+            m_windows.m_startupDismiss.stop();
+        }
+    }
+    void CloseForSessionEnd() override {
+        m_windows.m_ended = true;
+        m_windows.m_timer3.stop();
+        if (m_windows.m_frame) {
+            m_windows.m_frame->CloseForSessionEnd();
+        }
+        QApplication::exit(0);
+    }
+
+private:
+    ShellWindows& m_windows;
+};
+
 ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
                            CommandDispatcher& dispatcher, QString musicFontFamily)
     : m_state(state),
@@ -17,6 +62,8 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
       m_musicFamily(std::move(musicFontFamily)),
       m_icons(state.shell.AppFolder),
       m_mirror(state.commands, [this](const QString& key) { return m_icons.Icon(key); }) {
+    m_sessionEndView = std::make_unique<SessionEndView>(*this);
+    m_sessionEnd = std::make_unique<SessionEnd>(*m_sessionEndView);
     m_timer3.setInterval(2000);
     connect(&m_timer3, &QTimer::timeout, this, [this] {
         if (m_shell) {
@@ -129,9 +176,10 @@ void ShellWindows::CreateScoreWindow() {
         }
     });
     m_recoveryFeature = std::make_unique<RecoveryFeature>(
-        m_state, m_prompter, m_editorFeature->Files(),
+        RecoveryFeature::State{m_state.score, m_state.document, m_state.session}, m_prompter,
+        m_editorFeature->Files(),
         [this] { QTimer::singleShot(0, this, [this] { EndSession(); }); });
-    m_recoveryFeature->SetSessionEnding([this] { return m_endRequested; });
+    m_recoveryFeature->SetSessionEnding([this] { return m_sessionEnd->Requested(); });
     ChordFeature::Links chordLinks;
     chordLinks.shell = [this] { return m_shell; };
     chordLinks.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
@@ -148,8 +196,8 @@ void ShellWindows::CreateScoreWindow() {
         m_state, *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(),
         m_editorFeature->Accidentals(), m_editorFeature->Files(), std::move(chordLinks));
     m_keyboardFeature = std::make_unique<KeyboardFeature>(
-        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_chordFeature,
-        [this] { return m_shell; });
+        KeyboardFeature::State{m_state.commands}, *m_score, m_prompter, m_dispatcher,
+        *m_editorFeature, *m_chordFeature, [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
         m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_sidePanels,
         m_frame->ClientArea(), [this] { return m_shell; });
@@ -157,9 +205,11 @@ void ShellWindows::CreateScoreWindow() {
         return m_correctionFeature && m_correctionFeature->CongratulationTimer().isActive();
     };
     m_playbackFeature = std::make_unique<PlaybackFeature>(
-        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
-    m_printFeature = std::make_unique<PrintFeature>(m_state, m_prompter, m_dispatcher,
-                                                    m_musicFamily, m_icons.Icon("Print"), m_frame);
+        PlaybackFeature::State{m_state.score, m_state.commands, m_state.messages, m_state.session},
+        *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
+    m_printFeature = std::make_unique<PrintFeature>(
+        PrintFeature::State{m_state.score, m_state.document, m_state.settings}, m_prompter,
+        m_dispatcher, m_musicFamily, m_icons.Icon("Print"), m_frame);
     // After an undo or redo the chord-member window shows no chord.
     auto clearChordWindow = [this] {
         if (m_chordFeature) {
@@ -167,10 +217,13 @@ void ShellWindows::CreateScoreWindow() {
             m_chordFeature->ClearChordNames();
         }
     };
-    m_undoFeature = std::make_unique<UndoFeature>(m_state, *m_score, m_prompter, m_dispatcher,
-                                                  m_editorFeature->Editor(), clearChordWindow);
+    m_undoFeature = std::make_unique<UndoFeature>(
+        UndoFeature::State{m_state.score, m_state.editor, m_state.document, m_state.commands,
+                           m_state.session},
+        *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(), clearChordWindow);
     m_scoreExportFeature = std::make_unique<ScoreExportFeature>(
-        m_state, *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
+        ScoreExportFeature::State{m_state.score, m_state.document, m_state.chords, m_state.session},
+        *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
     m_optionsFeature = std::make_unique<OptionsFeature>(m_state, *m_score, m_prompter, m_dispatcher,
                                                         m_hintPanel.get(), m_frame);
     // The chord-input hint's "do not show again" box is kept in the settings.
@@ -376,65 +429,20 @@ void ShellWindows::CloseFrame() {
 void ShellWindows::InstallSignalHandling(bool started) {
     if (!m_signalsWired) {
         m_signalsWired = true;
-        connect(&m_signals, &SessionSignals::Received, this, [this](int) {
-            m_endRequested = true;
-            if (!m_startupOver) {
-                // Start-up is still on the stack, perhaps in a box of its own: its boxes are
-                // dismissed as they come, and the end follows once start-up has returned.
-                m_startupDismiss.start(50);
-                return;
-            }
-            // The close path writes the recovery copy (Closing) without asking anything.
-            QTimer::singleShot(0, this, [this] { EndSession(); });
-        });
-        connect(&m_startupDismiss, &QTimer::timeout, this, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                    dialog->reject();
-                } else {
-                    modal->close();
-                }
-            }
-        });
+        connect(&m_signals, &SessionSignals::Received, this,
+                [this](int) { m_sessionEnd->SignalReceived(); });
+        connect(&m_startupDismiss, &QTimer::timeout, this, [] { DismissActiveModal(); });
     }
     if (!m_signals.Install()) {
         qWarning("Quillane: the session signals cannot be watched");
     }
-    if (!started || m_startupOver) {
-        return;
-    }
-    m_startupOver = true;
-    m_startupDismiss.stop();
-    if (m_endRequested) {
-        // A signal came during start-up: the program ends as soon as its loop runs.
-        QTimer::singleShot(0, this, [this] { EndSession(); });
+    if (started) {
+        m_sessionEnd->StartupOver();
     }
 }
 
 void ShellWindows::EndSession() {
-    // A box or dialog open at the end of a session runs an event loop of its own; it is
-    // dismissed first and the end goes on once that loop has returned. A dismissed box can
-    // lead to another (a cancelled save question to nothing, a declined question to a
-    // notice), so this repeats, a bounded number of times.
-    constexpr int kMaxRounds = 20;
-    if (QWidget* modal = QApplication::activeModalWidget();
-        modal != nullptr && m_sessionEndRounds < kMaxRounds) {
-        ++m_sessionEndRounds;
-        // reject() ends a message box even when it has no Escape button (Yes / No).
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
-        } else {
-            modal->close();
-        }
-        QTimer::singleShot(0, this, [this] { EndSession(); });
-        return;
-    }
-    m_ended = true;
-    m_timer3.stop();
-    if (m_frame) {
-        m_frame->CloseForSessionEnd();
-    }
-    QApplication::exit(0);
+    m_sessionEnd->End();
 }
 
 void ShellWindows::EndProgram() {

@@ -9,6 +9,7 @@
 #include "app/command_dispatcher.h"
 #include "app/frame_layout.h"
 #include "app/program_state.h"
+#include "app/session_end.h"
 #include "app/shell.h"
 #include "app/shell_view.h"
 #include "app/startup.h"
@@ -134,11 +135,11 @@ private:
     std::unique_ptr<OptionsFeature> m_optionsFeature;          // options, hint, help, version
     std::unique_ptr<AnswerFeature> m_answerFeature;            // Answer by PC
     std::unique_ptr<RecoveryFeature> m_recoveryFeature;        // autosave, recovery, signals
-    int m_sessionEndRounds = 0;
+    class SessionEndView;
+    std::unique_ptr<SessionEndView> m_sessionEndView;
+    std::unique_ptr<SessionEnd> m_sessionEnd;
     SessionSignals m_signals;
     bool m_signalsWired = false;
-    bool m_startupOver = false;
-    bool m_endRequested = false;
     QTimer m_startupDismiss;
     QTimer m_timer3;
     bool m_placed = false;

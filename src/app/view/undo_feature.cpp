@@ -18,7 +18,7 @@ QString Caption(const QString& base, const QString& action) {
 
 }  // namespace
 
-UndoFeature::UndoFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+UndoFeature::UndoFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                          CommandDispatcher& dispatcher, editor::NoteEditor& editor,
                          std::function<void()> clearChordWindow)
     : m_state(state),

@@ -25,7 +25,16 @@ namespace quillane::app::view {
 // it was last opened or saved.
 class UndoFeature : public QObject {
 public:
-    UndoFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        document::Score& score;
+        editor::EditorState& editor;
+        document::DocumentState& document;
+        core::CommandStateTable& commands;
+        DocumentSession& session;
+    };
+
+    UndoFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                 CommandDispatcher& dispatcher, editor::NoteEditor& editor,
                 std::function<void()> clearChordWindow);
     ~UndoFeature() override;
@@ -42,7 +51,7 @@ private:
     void UpdateStates();
     void Restored();
 
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     core::IPrompter& m_prompter;
     editor::NoteEditor& m_editor;
