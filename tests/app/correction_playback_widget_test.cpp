@@ -28,8 +28,6 @@
 namespace quillane::app::view {
 namespace {
 
-using correction::view::CorrectionTag;
-
 // Lets timers and animations run until done() or the time is up.
 bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
     QElapsedTimer clock;
@@ -110,7 +108,7 @@ TEST_F(RunningProgram, CorrectOnAWrongAnswerShowsTheVerdictBesideTheScoreAndPain
     windows->Frame()->Action("mnuFileCorrect")->trigger();
     ASSERT_TRUE(RunUntil([&] { return state.layout.SidePanel == SidePanelKind::None; }));
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(panel->Tag, CorrectionTag::Generator);
+    EXPECT_EQ(correction->Flow().Tag(), CorrectionTag::Generator);
     EXPECT_EQ(windows->Score()->width(), fullWidth);
     EXPECT_TRUE(RedNotes().empty());
 }
@@ -121,7 +119,7 @@ TEST_F(RunningProgram, FaultlessAnswerIsCongratulatedWithSoundingNotes) {
     correction::view::CorrectionWindow* panel = windows->Correction()->Window();
     EXPECT_EQ(panel->lblCorMSG1()->text(), state.messages.Text(39));
     EXPECT_EQ(panel->lblCorMSG1()->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(panel->Tag, CorrectionTag::Congratulation);
+    EXPECT_EQ(windows->Correction()->Flow().Tag(), CorrectionTag::Congratulation);
     EXPECT_EQ(prompter.beeps, 0);
     ASSERT_TRUE(windows->Correction()->CongratulationTimer().isActive());
     // One measure of 4/4: 4 x 4 + 1 notes, one every 100 ms; the explanation empties at the
@@ -134,7 +132,7 @@ TEST_F(RunningProgram, FaultlessAnswerIsCongratulatedWithSoundingNotes) {
     }
     EXPECT_EQ(sounded, 17);
     EXPECT_TRUE(panel->lblCorMSG2()->text().isEmpty());
-    EXPECT_EQ(panel->Tag, CorrectionTag::None);
+    EXPECT_EQ(windows->Correction()->Flow().Tag(), CorrectionTag::None);
 }
 
 TEST_F(RunningProgram, TheDuckWalksOnLongAnswersAndAClickEndsTheCongratulation) {
@@ -149,12 +147,12 @@ TEST_F(RunningProgram, TheDuckWalksOnLongAnswersAndAClickEndsTheCongratulation) 
     ASSERT_TRUE(RunUntil([&] { return duck->x() <= x0 - 10; }));
     EXPECT_TRUE(duck->isVisible());
     // While the duck walks the notes light up green and are not counted.
-    EXPECT_EQ(correction->Window()->Tag, CorrectionTag::Congratulation);
+    EXPECT_EQ(correction->Flow().Tag(), CorrectionTag::Congratulation);
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), duck->mapToGlobal(QPointF(5, 5)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(duck, &press);
-    EXPECT_EQ(correction->Window()->Tag, CorrectionTag::None);
+    EXPECT_EQ(correction->Flow().Tag(), CorrectionTag::None);
     ASSERT_TRUE(RunUntil([&] { return !correction->CongratulationTimer().isActive(); }, 1000));
     EXPECT_FALSE(correction->DuckTimer().isActive());
     EXPECT_FALSE(duck->isVisible());

@@ -14,8 +14,6 @@
 
 namespace quillane::app::view {
 
-using correction::view::CorrectionTag;
-
 namespace {
 constexpr int kDuckSize = 32;
 constexpr int kDuckTop = 2;
@@ -46,6 +44,36 @@ private:
     editor::NoteEditor& m_editor;
 };
 
+// The correction window as the control flow sees it.
+class CorrectionFeature::PanelPort : public ICorrectionPanel {
+public:
+    explicit PanelPort(CorrectionFeature& feature) : m_feature(feature) {}
+    void ShowResultPanel() override { m_feature.m_panel->ShowResultPanel(); }
+    void ShowGeneratorPanel() override {
+        m_feature.m_panel->ShowGeneratorPanel();
+        m_feature.m_panels.Show(SidePanelKind::Correction, m_feature.m_panel,
+                                correction::view::CorrectionWindow::kWidthTwips, 0);
+    }
+    CheckResult RunChecks() override {
+        CorrectionFeature& f = m_feature;
+        const correction::CheckOutcome checked =
+            f.m_correction->Check(f.m_state.score.Exercise, f.m_tables);
+        if (!checked.ok) {
+            f.m_prompter.Show(checked.failure);
+            return CheckResult::Failed;
+        }
+        f.ShowResults(checked, f.m_tables);
+        return checked.verdict.congratulation ? CheckResult::Faultless : CheckResult::Faulty;
+    }
+    void Close() override { m_feature.CloseCorrection(); }
+    void FocusScore() override {
+        m_feature.m_window.ScorePanel()->Canvas(document::kMainCanvas)->setFocus();
+    }
+
+private:
+    CorrectionFeature& m_feature;
+};
+
 CorrectionFeature::CorrectionFeature(ProgramState& state, ScoreWindow& window,
                                      core::IPrompter& prompter, CommandDispatcher& dispatcher,
                                      EditorFeature& editing, SidePanels& panels,
@@ -57,6 +85,8 @@ CorrectionFeature::CorrectionFeature(ProgramState& state, ScoreWindow& window,
       m_panels(panels),
       m_shell(std::move(shell)),
       m_host(std::make_unique<Host>(editing.Editor())),
+      m_panelPort(std::make_unique<PanelPort>(*this)),
+      m_flow(*m_panelPort),
       m_congratulation(
           [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }),
       m_noteHop(this),
@@ -70,14 +100,14 @@ CorrectionFeature::CorrectionFeature(ProgramState& state, ScoreWindow& window,
         SidePanelKind::Correction,
         [this] {
             // Closing the panel ends a running congratulation at its next tick.
-            if (m_congratulationTimer.isActive() && m_panel) {
-                m_panel->Tag = CorrectionTag::None;
+            if (m_congratulationTimer.isActive()) {
+                m_flow.SetTag(CorrectionTag::None);
             }
         },
         [this] {
             // Unloading empties the tag and disables the window.
+            m_flow.SetTag(CorrectionTag::Generator);
             if (m_panel) {
-                m_panel->Tag = CorrectionTag::Generator;
                 m_panel->setEnabled(false);
             }
         });
@@ -100,9 +130,7 @@ CorrectionFeature::CorrectionFeature(ProgramState& state, ScoreWindow& window,
         const int top = m_duck->y();
         StartHop(m_duckHop, 30,
                  [this, top](int offset) { m_duck->move(m_duck->x(), top - offset); });
-        if (m_panel) {
-            m_panel->Tag = CorrectionTag::None;
-        }
+        m_flow.SetTag(CorrectionTag::None);
     };
     m_duck = duck;
 }
@@ -148,44 +176,26 @@ void CorrectionFeature::Correct() {
             m_panels.Finish();
         }
     }
-    if (m_panel->Tag != CorrectionTag::Generator) {
-        m_panel->Tag = CorrectionTag::None;
-    } else {
-        m_panel->Tag = CorrectionTag::Correct;
+    try {
+        m_flow.Correct();
+    } catch (const std::exception& e) {
+        m_prompter.Show(QString::fromLocal8Bit(e.what()));
     }
-    Activate();
     view->Canvas(document::kMainCanvas)->setFocus();
 }
 
 void CorrectionFeature::ShowGenerator() {
     m_panel->setEnabled(true);
-    m_panel->Tag = CorrectionTag::Generator;
-    Activate();
+    try {
+        m_flow.ShowGenerator();
+    } catch (const std::exception& e) {
+        m_prompter.Show(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void CorrectionFeature::Activate() {
     try {
-        const CorrectionTag tag = m_panel->Tag;
-        if (tag == CorrectionTag::Correct) {
-            m_panel->Tag = CorrectionTag::None;
-            m_panel->ShowResultPanel();
-            const correction::CheckOutcome checked =
-                m_correction->Check(m_state.score.Exercise, m_tables);
-            if (!checked.ok) {
-                m_prompter.Show(checked.failure);
-                return;
-            }
-            ShowResults(checked, m_tables);
-        } else if (tag == CorrectionTag::None) {
-            CloseCorrection();
-        } else if (tag == CorrectionTag::Congratulation) {
-            m_panel->Tag = CorrectionTag::None;
-            m_window.ScorePanel()->Canvas(document::kMainCanvas)->setFocus();
-        } else {
-            m_panel->ShowGeneratorPanel();
-            m_panels.Show(SidePanelKind::Correction, m_panel,
-                          correction::view::CorrectionWindow::kWidthTwips, 0);
-        }
+        m_flow.Activate();
     } catch (const std::exception& e) {
         m_prompter.Show(QString::fromLocal8Bit(e.what()));
     }
@@ -203,7 +213,6 @@ void CorrectionFeature::ShowResults(const correction::CheckOutcome& checked,
                   correction::view::CorrectionWindow::kWidthTwips, 0,
                   [this, slot] { ScrollToSlot(slot); });
     if (checked.verdict.congratulation) {
-        m_panel->Tag = CorrectionTag::Congratulation;
         if (display.congratulation) {
             StartCongratulation();
         }
@@ -242,7 +251,7 @@ void CorrectionFeature::CloseCorrection() {
     if (m_panels.Panel() == m_panel) {
         m_panels.Close(0);
     } else {
-        m_panel->Tag = CorrectionTag::Generator;
+        m_flow.SetTag(CorrectionTag::Generator);
         m_panel->setEnabled(false);
         m_panel->hide();
     }
@@ -290,7 +299,7 @@ void CorrectionFeature::CongratulationTick() {
         return;
     }
     EndNoteHop();
-    const bool tagIsNone = !m_panel || m_panel->Tag == CorrectionTag::None;
+    const bool tagIsNone = !m_panel || m_flow.Tag() == CorrectionTag::None;
     const correction::Congratulation::Step step =
         m_congratulation.Tick(m_state.score, tagIsNone, m_duckTimer.isActive());
     if (midi) {
@@ -304,8 +313,8 @@ void CorrectionFeature::CongratulationTick() {
         m_duck->hide();
         if (m_panel) {
             m_panel->ClearExplanation();
-            m_panel->Tag = CorrectionTag::None;
         }
+        m_flow.SetTag(CorrectionTag::None);
         view->Refresh();
         return;
     }

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/command_dispatcher.h"
+#include "app/correction_flow.h"
 #include "app/program_state.h"
 #include "app/view/editor_feature.h"
 #include "app/view/score_window.h"
@@ -42,9 +43,7 @@ public:
 
     // Runs the Correct command once.
     void Correct();
-    // The window's activation: dispatches on its tag ("Correct" runs the checks and shows
-    // the results, "None" closes, "Congratulation" hands the focus back to the score, empty
-    // shows the generator panel).
+    // The window's activation: carries out what its tag says (see CorrectionFlow).
     void Activate();
     // Shows the window with an empty tag: the generator panel (the Create command).
     void ShowGenerator();
@@ -53,6 +52,8 @@ public:
     void StartCongratulation();
 
     correction::view::CorrectionWindow* Window() const { return m_panel; }
+    // The window's control flow and its tag.
+    const CorrectionFlow& Flow() const { return m_flow; }
     QTimer& CongratulationTimer() { return m_congratulationTimer; }
     QTimer& DuckTimer() { return m_duckTimer; }
     QLabel* Duck() const { return m_duck; }
@@ -69,6 +70,7 @@ private:
     playback::MidiOutput* Midi() const;
 
     class Host;
+    class PanelPort;
 
     ProgramState& m_state;
     ScoreWindow& m_window;
@@ -80,6 +82,8 @@ private:
     std::unique_ptr<correction::Correction> m_correction;
     correction::ChordTables m_tables;  // of the last successful extraction
     QPointer<correction::view::CorrectionWindow> m_panel;
+    std::unique_ptr<PanelPort> m_panelPort;
+    CorrectionFlow m_flow;
 
     std::mt19937 m_engine{std::random_device{}()};
     correction::Congratulation m_congratulation;

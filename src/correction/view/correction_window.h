@@ -16,15 +16,7 @@ namespace quillane::correction::view {
 // The correction window `frmCorrection` (2910 × 4710 twips, fixed, docked as the side panel):
 // the close button cmdClose "x", the result panel picCorrect with the headline lblCorMSG1,
 // the explanation lblCorMSG2, the warning list lstCorrection and the line that says where
-// the fault is, lying on top of the generator panel picCreate. The tag says what the next
-// activation does.
-enum class CorrectionTag {
-    Generator,       // the generator panel is shown: nothing to do
-    Correct,         // run the checks and show the results
-    None,            // the window closes
-    Congratulation,  // the congratulation runs: the focus goes back to the score
-};
-
+// the fault is, lying on top of the generator panel picCreate.
 class CorrectionWindow : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +25,6 @@ public:
     static constexpr int kGeneratorHeightTwips = 3255;
 
     explicit CorrectionWindow(QWidget* parent = nullptr);
-
-    CorrectionTag Tag = CorrectionTag::Generator;
 
     // Fills the result panel from a display (both labels emptied first, the explanation and
     // the list shown only when they have content) and sizes it.
