@@ -21,7 +21,7 @@ constexpr int kBusyPollMs = 5;
 const QString kProductHomeKey = QStringLiteral("browser/productHomePage");
 }  // namespace
 
-BrowserFeature::BrowserFeature(ProgramState& state, BrowserWindow& browser, ScoreWindow& score,
+BrowserFeature::BrowserFeature(State state, BrowserWindow& browser, ScoreWindow& score,
                                FrameLayout& layout, core::IPrompter& prompter,
                                CommandDispatcher& dispatcher, Links links)
     : m_state(state),

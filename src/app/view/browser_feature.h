@@ -29,6 +29,15 @@ namespace quillane::app::view {
 class BrowserFeature : public QObject, public browser::IContentBrowserHost {
     Q_OBJECT
 public:
+    // The parts of the program state the feature works on.
+    struct State {
+        LayoutState& layout;
+        document::SettingsRecord& settings;
+        ShellState& shell;
+        core::CommandStateTable& commands;
+        DocumentSession& session;
+    };
+
     struct Links {
         std::function<void()> applyLayout;          // puts the windows where the layout says
         std::function<void()> focusMainCanvas;      // the score's main canvas takes the focus
@@ -37,9 +46,8 @@ public:
         QWidget* dialogParent = nullptr;
     };
 
-    BrowserFeature(ProgramState& state, BrowserWindow& browser, ScoreWindow& score,
-                   FrameLayout& layout, core::IPrompter& prompter, CommandDispatcher& dispatcher,
-                   Links links);
+    BrowserFeature(State state, BrowserWindow& browser, ScoreWindow& score, FrameLayout& layout,
+                   core::IPrompter& prompter, CommandDispatcher& dispatcher, Links links);
     ~BrowserFeature() override;
 
     browser::ContentBrowser& Logic() { return *m_logic; }
@@ -77,7 +85,7 @@ private:
     void RunSteps(std::vector<std::function<void()>> steps, std::function<void()> done);
     void FinishAllDisplay(bool entering);
 
-    ProgramState& m_state;
+    State m_state;
     BrowserWindow& m_browser;
     ScoreWindow& m_score;
     FrameLayout& m_layout;

@@ -74,10 +74,10 @@ private:
     CorrectionFeature& m_feature;
 };
 
-CorrectionFeature::CorrectionFeature(ProgramState& state, ScoreWindow& window,
-                                     core::IPrompter& prompter, CommandDispatcher& dispatcher,
-                                     EditorFeature& editing, SidePanels& panels,
-                                     QWidget* panelParent, std::function<Shell*()> shell)
+CorrectionFeature::CorrectionFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
+                                     CommandDispatcher& dispatcher, EditorFeature& editing,
+                                     SidePanels& panels, QWidget* panelParent,
+                                     std::function<Shell*()> shell)
     : m_state(state),
       m_window(window),
       m_prompter(prompter),

@@ -36,7 +36,17 @@ namespace quillane::app::view {
 class CorrectionFeature : public QObject {
     Q_OBJECT
 public:
-    CorrectionFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        document::Score& score;
+        editor::EditorState& editor;
+        LayoutState& layout;
+        ShellState& shell;
+        core::MessageTable& messages;
+        core::ChordCatalogue& chords;
+    };
+
+    CorrectionFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                       CommandDispatcher& dispatcher, EditorFeature& editing, SidePanels& panels,
                       QWidget* panelParent, std::function<Shell*()> shell);
     ~CorrectionFeature() override;
@@ -72,7 +82,7 @@ private:
     class Host;
     class PanelPort;
 
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     core::IPrompter& m_prompter;
     EditorFeature& m_editing;

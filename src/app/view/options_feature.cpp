@@ -164,7 +164,7 @@ private:
     editor::IHintPanel* m_panel;
 };
 
-OptionsFeature::OptionsFeature(ProgramState& state, ScoreWindow& score, core::IPrompter& prompter,
+OptionsFeature::OptionsFeature(State state, ScoreWindow& score, core::IPrompter& prompter,
                                CommandDispatcher& dispatcher, editor::IHintPanel* hintPanel,
                                QWidget* dialogParent)
     : m_state(state),

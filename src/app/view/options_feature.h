@@ -59,7 +59,17 @@ public:
 // The options, hint, help and version commands in the running program.
 class OptionsFeature {
 public:
-    OptionsFeature(ProgramState& state, ScoreWindow& score, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        document::Score& score;
+        document::SettingsRecord& settings;
+        ShellState& shell;
+        core::MessageTable& messages;
+        core::MessageTable& hints;
+        DocumentSession& session;
+    };
+
+    OptionsFeature(State state, ScoreWindow& score, core::IPrompter& prompter,
                    CommandDispatcher& dispatcher, editor::IHintPanel* hintPanel,
                    QWidget* dialogParent);
     ~OptionsFeature();
@@ -73,7 +83,7 @@ public:
 private:
     class HintPanel;
 
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_score;
     core::IPrompter& m_prompter;
     QWidget* m_dialogParent;

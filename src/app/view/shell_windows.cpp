@@ -143,7 +143,8 @@ void ShellWindows::CreateScoreWindow() {
             m_dispatcher.Guard([this, &key] { m_shell->NoteEntryClick(key); });
         }
     };
-    m_sidePanels = std::make_unique<SidePanels>(m_state, m_layout, [this] { ApplyLayout(); });
+    m_sidePanels =
+        std::make_unique<SidePanels>(m_state.layout, m_layout, [this] { ApplyLayout(); });
     EditorFeature::Links links;
     links.shell = [this] { return m_shell; };
     links.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
@@ -199,8 +200,10 @@ void ShellWindows::CreateScoreWindow() {
         KeyboardFeature::State{m_state.commands}, *m_score, m_prompter, m_dispatcher,
         *m_editorFeature, *m_chordFeature, [this] { return m_shell; });
     m_correctionFeature = std::make_unique<CorrectionFeature>(
-        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_sidePanels,
-        m_frame->ClientArea(), [this] { return m_shell; });
+        CorrectionFeature::State{m_state.score, m_state.editor, m_state.layout, m_state.shell,
+                                 m_state.messages, m_state.chords},
+        *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_sidePanels, m_frame->ClientArea(),
+        [this] { return m_shell; });
     m_hintPanel->congratulationRunning = [this] {
         return m_correctionFeature && m_correctionFeature->CongratulationTimer().isActive();
     };
@@ -224,8 +227,10 @@ void ShellWindows::CreateScoreWindow() {
     m_scoreExportFeature = std::make_unique<ScoreExportFeature>(
         ScoreExportFeature::State{m_state.score, m_state.document, m_state.chords, m_state.session},
         *m_score, m_prompter, m_dispatcher, [this] { m_undoFeature->Settle(); });
-    m_optionsFeature = std::make_unique<OptionsFeature>(m_state, *m_score, m_prompter, m_dispatcher,
-                                                        m_hintPanel.get(), m_frame);
+    m_optionsFeature = std::make_unique<OptionsFeature>(
+        OptionsFeature::State{m_state.score, m_state.settings, m_state.shell, m_state.messages,
+                              m_state.hints, m_state.session},
+        *m_score, m_prompter, m_dispatcher, m_hintPanel.get(), m_frame);
     // The chord-input hint's "do not show again" box is kept in the settings.
     m_hintPanel->Widget()->ChordHintClosed = [this](bool ticked) {
         m_state.settings.ChordHintSuppressed = ticked ? 1 : 0;
@@ -362,8 +367,10 @@ void ShellWindows::CreateBrowser(const QString& startingAddress) {
         }
     };
     links.dialogParent = m_frame;
-    m_browserFeature = std::make_unique<BrowserFeature>(m_state, *m_browser, *m_score, m_layout,
-                                                        m_prompter, m_dispatcher, std::move(links));
+    m_browserFeature = std::make_unique<BrowserFeature>(
+        BrowserFeature::State{m_state.layout, m_state.settings, m_state.shell, m_state.commands,
+                              m_state.session},
+        *m_browser, *m_score, m_layout, m_prompter, m_dispatcher, std::move(links));
     m_browserFeature->Load();
 }
 

@@ -3,10 +3,10 @@
 
 namespace quillane::app::view {
 
-SidePanels::SidePanels(ProgramState& state, FrameLayout& layout, std::function<void()> applyLayout,
-                       QObject* parent)
+SidePanels::SidePanels(LayoutState& placement, FrameLayout& layout,
+                       std::function<void()> applyLayout, QObject* parent)
     : QObject(parent),
-      m_state(state),
+      m_placement(placement),
       m_layout(layout),
       m_applyLayout(std::move(applyLayout)),
       m_animation(this) {}
@@ -39,7 +39,7 @@ void SidePanels::Show(SidePanelKind kind, QWidget* panel, int widthTwips, int pa
     m_closing = false;
     m_done = std::move(done);
     // The state tells the other features at once which panel is there.
-    m_state.layout.SidePanel = kind;
+    m_placement.SidePanel = kind;
     if (!m_layout.SidePanelLoaded()) {
         m_layout.LoadSidePanel(widthTwips);
     }
@@ -65,7 +65,7 @@ void SidePanels::CloseSidePanel() {
 }
 
 void SidePanels::Close(int pauseMs) {
-    if (m_state.layout.SidePanel == SidePanelKind::None || m_kind == SidePanelKind::None ||
+    if (m_placement.SidePanel == SidePanelKind::None || m_kind == SidePanelKind::None ||
         m_closing) {
         return;
     }
@@ -118,7 +118,7 @@ void SidePanels::Unload() {
     m_panel = nullptr;
     m_kind = SidePanelKind::None;
     m_closing = false;
-    m_state.layout.SidePanel = SidePanelKind::None;
+    m_placement.SidePanel = SidePanelKind::None;
     if (const auto it = m_callbacks.find(kind); it != m_callbacks.end() && it->second.second) {
         it->second.second();
     }

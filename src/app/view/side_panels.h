@@ -23,7 +23,7 @@ class SidePanels : public QObject {
     Q_OBJECT
 public:
     // applyLayout places the score window and the browser from the layout.
-    SidePanels(ProgramState& state, FrameLayout& layout, std::function<void()> applyLayout,
+    SidePanels(LayoutState& placement, FrameLayout& layout, std::function<void()> applyLayout,
                QObject* parent = nullptr);
 
     // Shows panel (a child of the frame's client area) as side panel `kind`, widthTwips wide,
@@ -53,7 +53,7 @@ public:
 private:
     void Unload();
 
-    ProgramState& m_state;
+    LayoutState& m_placement;  // its SidePanel says which panel is there
     FrameLayout& m_layout;
     std::function<void()> m_applyLayout;
     StepAnimation m_animation;
