@@ -19,10 +19,10 @@
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
 #include "correction/view/generator_panel.h"
-#include "editor/view/score_glyphs.h"
 #include "editor/view/score_view.h"
 #include "fakes.h"
 #include "playback/recording_midi_output.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::app::view {
 namespace {
@@ -64,7 +64,7 @@ protected:
         state.shell.SettingsPath = config.filePath("ZMRcontents.cfg");
         windows = std::make_unique<ShellWindows>(
             state, prompter, dispatcher,
-            editor::view::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
+            render::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
         shell = std::make_unique<Shell>(state, prompter, dispatcher, midi, *windows);
         windows->SetShell(shell.get());
         shell->RegisterCommands();

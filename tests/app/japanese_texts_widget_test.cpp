@@ -38,9 +38,9 @@
 #include "editor/view/exercise_dialog.h"
 #include "editor/view/login_dialog.h"
 #include "editor/view/new_score_dialog.h"
-#include "editor/view/score_glyphs.h"
 #include "fakes.h"
 #include "playback/recording_midi_output.h"
+#include "render/score_glyphs.h"
 #include "ui/qt_translations.h"
 
 namespace quillane::app::view {
@@ -263,7 +263,7 @@ protected:
         state.shell.SettingsPath = config.filePath("ZMRcontents.cfg");
         windows = std::make_unique<ShellWindows>(
             state, prompter, dispatcher,
-            editor::view::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
+            render::LoadMusicFont(state.shell.AppFolder + "bravura.otf"));
         shell = std::make_unique<Shell>(state, prompter, dispatcher, midi, *windows);
         windows->SetShell(shell.get());
         shell->RegisterCommands();

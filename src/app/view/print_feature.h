@@ -32,7 +32,7 @@ public:
     print::view::PreviewWindow* Preview() const { return m_preview; }
 
 private:
-    print::view::PageInput GatherPage();
+    render::PageInput GatherPage();
 
     ProgramState& m_state;
     core::IPrompter& m_prompter;

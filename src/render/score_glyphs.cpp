@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/view/score_glyphs.h"
+#include "render/score_glyphs.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -10,7 +10,7 @@
 
 #include "editor/staff_layout.h"
 
-namespace quillane::editor::view {
+namespace quillane::render {
 
 namespace {
 
@@ -165,4 +165,4 @@ void DrawBrace(QPainter& painter, const QFont& musicFont) {
     painter.restore();
 }
 
-}  // namespace quillane::editor::view
+}  // namespace quillane::render
