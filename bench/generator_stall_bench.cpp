@@ -179,8 +179,8 @@ void BM_StallBefore(benchmark::State& state) {
         solver::Solver solver(*ex.rules, ex.exercise);
         solver::CandidateFileSource source(candidates, solver.N(), *ex.rules);
         const solver::FileResult opened = source.Open();
-        if (!opened.ok) {
-            state.SkipWithError(opened.error.toStdString().c_str());
+        if (!opened.has_value()) {
+            state.SkipWithError(opened.error().toStdString().c_str());
             return;
         }
         solver::ConnectOptions options;

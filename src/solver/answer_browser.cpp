@@ -52,16 +52,16 @@ bool AnswerBrowser::OpenFile(const QString& path) {
         m_prompter.Show(path + m_messages.Text(core::msg::kFileNotFound), core::IPrompter::Icon::Warning);
         return false;
     }
-    AnswerFileResult file = ReadAnswerFile(path);
-    if (!file.ok) {
-        m_prompter.Show(file.error, core::IPrompter::Icon::Warning);
+    auto file = ReadAnswerFile(path);
+    if (!file) {
+        m_prompter.Show(file.error(), core::IPrompter::Icon::Warning);
         return false;
     }
     m_openedFolder = QFileInfo(path).absolutePath();
-    return Present(std::move(file));
+    return Present(std::move(*file));
 }
 
-bool AnswerBrowser::Present(AnswerFileResult file) {
+bool AnswerBrowser::Present(AnswerTable file) {
     // The answers must fit the exercise on the main canvas.
     const correction::ExtractionResult given =
         correction::ExtractChords(m_editor.GetScore(), correction::ExtractMode::Generate);

@@ -51,7 +51,7 @@ public:
     bool OpenFile(const QString& path);
     // Shows answers already read (an answer file, or one example answer) from answer 1. Fails,
     // with a message and nothing changed, when they do not fit the exercise.
-    bool Present(AnswerFileResult answers);
+    bool Present(AnswerTable answers);
     // Shows answer n (1..A) on the answer canvas.
     void ShowNext(int n);
     // txtAnsNumber changed: a number within 1..A shows that answer; anything else is ignored.
@@ -79,7 +79,7 @@ private:
     bool& m_playTablesReady;
     QString m_folder;
     QString m_openedFolder;  // the folder of the last answer file opened
-    AnswerFileResult m_file;
+    AnswerTable m_file;
     int m_current = 0;
     int m_base = 0;                    // chord boxes of the answer canvas are base + c
     std::vector<int> m_givenNotes{0};  // given note element of chord c

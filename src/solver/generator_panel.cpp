@@ -270,8 +270,8 @@ void GeneratorPanel::CandidatesCounted(std::shared_ptr<Stage> stage) {
         const FileResult written =
             WriteCandidateFile(stage->path, stage->solver->Sequences(), m_catalogue,
                                [this] { return !m_cancel.load(std::memory_order_relaxed); });
-        const QString error = written.ok ? QString() : written.error;
-        const QString path = written.ok ? stage->path : QString();
+        const QString error = written.has_value() ? QString() : written.error();
+        const QString path = written.has_value() ? stage->path : QString();
         Post([this, path, error] { CandidatesFinished(path, error); });
     });
 }
@@ -323,9 +323,9 @@ void GeneratorPanel::SearchConnections() {
         // The whole candidate file is checked first; nothing is connected from a faulty one.
         CandidateFileSource source(stage->path, solver.N(), *m_rules);
         const FileResult opened = source.Open();
-        if (!opened.ok) {
+        if (!opened.has_value()) {
             stage->opened = false;
-            stage->error = opened.error;
+            stage->error = opened.error();
         } else {
             Progress progress(*this);
             stage->report = RunConnect(solver, source, stage->options, progress);

@@ -228,7 +228,7 @@ TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile
     QTemporaryDir direct;
     Solver solver(ct::Rules(), Exercise(ThreeSequences()));
     CandidateFileSource source(rig.Path("B01.asc"), solver.N(), ct::Rules());
-    ASSERT_TRUE(source.Open().ok);
+    ASSERT_TRUE(source.Open().has_value());
     ConnectOptions options;
     options.folder = direct.path();
     options.stem = QStringLiteral("B01");

@@ -179,12 +179,12 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
     core::ChordCatalogue catalogue;
     const QString cataloguePath =
         options.catalogue.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : options.catalogue;
-    const core::ChordLoadResult loaded = catalogue.Load(cataloguePath);
-    if (loaded.status != core::ChordLoadResult::Status::Ok) {
+    const auto loaded = catalogue.Load(cataloguePath);
+    if (!loaded) {
         const QString why =
-            loaded.status == core::ChordLoadResult::Status::Missing
+            loaded.error().status == core::ChordLoadError::Status::Missing
                 ? messages.Text(core::msg::kChordFileMissing) + QStringLiteral(" (") + cataloguePath + QStringLiteral(")")
-                : loaded.description;
+                : loaded.error().description;
         return {kExitUsage,
                 {},
                 (QStringLiteral("quillane-cli: ") + why + QStringLiteral("\n")).toUtf8()};

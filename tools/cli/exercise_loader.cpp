@@ -50,12 +50,13 @@ bool LoadExerciseForCommand(const QString& file, const QString& catalogueOption,
     }
     const QString cataloguePath =
         catalogueOption.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : catalogueOption;
-    const core::ChordLoadResult loaded = out.catalogue.Load(cataloguePath);
-    if (loaded.status != core::ChordLoadResult::Status::Ok) {
-        failure = JsonError(kExitUsage, loaded.status == core::ChordLoadResult::Status::Missing
-                                            ? out.messages.Text(core::msg::kChordFileMissing) + QStringLiteral(" (") +
-                                                  cataloguePath + QStringLiteral(")")
-                                            : loaded.description);
+    const auto loaded = out.catalogue.Load(cataloguePath);
+    if (!loaded) {
+        failure = JsonError(kExitUsage,
+                            loaded.error().status == core::ChordLoadError::Status::Missing
+                                ? out.messages.Text(core::msg::kChordFileMissing) +
+                                      QStringLiteral(" (") + cataloguePath + QStringLiteral(")")
+                                : loaded.error().description);
         return false;
     }
     out.rules = std::make_unique<correction::RuleCatalogue>(out.catalogue);

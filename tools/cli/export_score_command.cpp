@@ -43,11 +43,11 @@ CommandOutput RunExportScore(const ExportScoreOptions& options, const QString& a
     core::ChordCatalogue catalogue;
     const QString cataloguePath =
         options.catalogue.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : options.catalogue;
-    if (const core::ChordLoadResult loaded = catalogue.Load(cataloguePath);
-        loaded.status != core::ChordLoadResult::Status::Ok) {
+    if (const auto loaded = catalogue.Load(cataloguePath); !loaded) {
         return {kExitUsage,
                 {},
-                Line(loaded.description.isEmpty() ? cataloguePath : loaded.description)};
+                Line(loaded.error().description.isEmpty() ? cataloguePath
+                                                          : loaded.error().description)};
     }
 
     document::Score score;
@@ -58,8 +58,8 @@ CommandOutput RunExportScore(const ExportScoreOptions& options, const QString& a
     }
     const exporter::ExportResult result = exporter::ExportScore(
         score, &catalogue, exporter::DefaultTempo(score.Exercise), options.output);
-    if (!result.ok) {
-        return {kExitRunFailure, {}, Line(result.error)};
+    if (!result.has_value()) {
+        return {kExitRunFailure, {}, Line(result.error())};
     }
     return {kExitOk, {}, {}};
 }

@@ -627,8 +627,7 @@ int main(int argc, char** argv) {
     }
     const QString data = QString::fromLocal8Bit(argv[1]);
     core::ChordCatalogue catalogue;
-    if (catalogue.Load(QDir(data).filePath("Chord2.crd")).status !=
-        core::ChordLoadResult::Status::Ok) {
+    if (!catalogue.Load(QDir(data).filePath("Chord2.crd"))) {
         out << "Chord2.crd cannot be read\n";
         return 1;
     }

@@ -268,8 +268,7 @@ void AnswerFeature::Example() {
         m_prompter.Show(QStringLiteral("この課題には正しい解答がありません。"));
         return;
     }
-    solver::AnswerFileResult one;
-    one.ok = true;
+    solver::AnswerTable one;
     one.answers = 1;
     one.chords = solver.N();
     one.table.assign(2, {});
