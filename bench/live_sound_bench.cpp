@@ -200,7 +200,7 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
     core::MessageTable messages;
     messages.Load(appFolder + QStringLiteral("Message1.mgt"));
     core::ChordCatalogue catalogue;
-    catalogue.Load(appFolder + QStringLiteral("Chord2.crd"));
+    (void)catalogue.Load(appFolder + QStringLiteral("Chord2.crd"));
     document::Score score;
     const QString path = QString::fromUtf8(file).startsWith("st")
                              ? appFolder + file
@@ -254,12 +254,12 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
     state.counters["gap_ms_total"] = stats.gapMsTotal;
     state.counters["largest_jump"] = stats.largestJump;
     state.counters["render_largest_jump"] =
-        render.ok ? testing::Measure(ReadWav(out.filePath("render.wav"))).largestJump : -1;
+        render.has_value() ? testing::Measure(ReadWav(out.filePath("render.wav"))).largestJump : -1;
     state.counters["peak"] = stats.peak;
     const testing::Pcm wav = ReadWav(out.filePath("render.wav"));
     const auto liveSpan = testing::SoundingSpan(live);
     const auto wavSpan = testing::SoundingSpan(wav);
-    if (render.ok && liveSpan && wavSpan && !synth.attacks.empty()) {
+    if (render.has_value() && liveSpan && wavSpan && !synth.attacks.empty()) {
         const int interval = render.intervalMs;
         const double wavFirstMs =
             1000.0 * static_cast<double>(wavSpan->first) / testing::Pcm::kRate;

@@ -18,10 +18,10 @@
 #include "editor/editor_state.h"
 #include "editor/file_commands.h"
 #include "editor/note_editor.h"
-#include "editor/view/score_glyphs.h"
 #include "print/bmp_writer.h"
 #include "print/page_layout.h"
-#include "print/view/page_renderer.h"
+#include "render/page_renderer.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::cli {
 
@@ -31,9 +31,8 @@ CommandOutput Fail(int status, const QString& text) {
     return {status, {}, (QStringLiteral("quillane-cli: ") + text + QStringLiteral("\n")).toUtf8()};
 }
 
-QByteArray BitmapOf(const print::PageLayout& layout, const print::view::PageInput& input,
-                    bool trim) {
-    const QImage picture = print::view::RenderPicture(layout, input);
+QByteArray BitmapOf(const print::PageLayout& layout, const render::PageInput& input, bool trim) {
+    const QImage picture = render::RenderPicture(layout, input);
     const print::PictureView view{picture.width(), picture.height(),
                                   reinterpret_cast<const uint32_t*>(picture.constBits()),
                                   static_cast<int>(picture.bytesPerLine() / 4)};
@@ -44,19 +43,19 @@ QByteArray BitmapOf(const print::PageLayout& layout, const print::view::PageInpu
 
 // Writes one format; the one place that knows the formats.
 CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
-                          const print::view::PageInput& input) {
+                          const render::PageInput& input) {
     const int width = print::kDefaultViewportWidth;
-    QString error;
+    core::Result<void, QString> written;
     switch (format) {
         case ExportFormat::Pdf:
-            error = print::view::WritePdf(
+            written = render::WritePdf(
                 options.output,
                 print::LayOutPage(input.exercise, width, print::PageVariant::Normal), input);
             break;
         case ExportFormat::Bmp: {
             const auto variant =
                 options.trim ? print::PageVariant::Trimmed : print::PageVariant::Normal;
-            error = print::WriteFileReplacing(
+            written = print::WriteFileReplacing(
                 options.output,
                 BitmapOf(print::LayOutPage(input.exercise, width, variant), input, options.trim));
             break;
@@ -66,8 +65,8 @@ CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
         case ExportFormat::Unknown:
             return Fail(kExitUsage, QStringLiteral("unknown output format: ") + options.output);
     }
-    if (!error.isEmpty()) {
-        return Fail(kExitRunFailure, options.output + QStringLiteral(": ") + error);
+    if (!written) {
+        return Fail(kExitRunFailure, options.output + QStringLiteral(": ") + written.error());
     }
     return {};
 }
@@ -121,8 +120,7 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
     if (appFolder.isEmpty() ||
         messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
             core::MessageTable::LoadStatus::Ok ||
-        catalogue.Load(appFolder + QStringLiteral("Chord2.crd")).status !=
-            core::ChordLoadResult::Status::Ok) {
+        !catalogue.Load(appFolder + QStringLiteral("Chord2.crd"))) {
         return Fail(kExitUsage,
                     QStringLiteral("data files not found in the application folder ") + appFolder);
     }
@@ -136,12 +134,12 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
     }
 
     document::AddcolnClass(score);
-    print::view::PageInput input;
+    render::PageInput input;
     input.collection = score.ElementCollection;
     input.exercise = score.Exercise;
     input.keyNameLanguage = document::SettingsRecord{}.KeyNameLanguage;
-    input.keyName = print::view::KeyNameOfScore(input.exercise, input.keyNameLanguage);
-    input.musicFamily = editor::view::LoadMusicFont(appFolder + QStringLiteral("bravura.otf"));
+    input.keyName = render::KeyNameOfScore(input.exercise, input.keyNameLanguage);
+    input.musicFamily = render::LoadMusicFont(appFolder + QStringLiteral("bravura.otf"));
     if (input.musicFamily.isEmpty()) {
         return Fail(kExitUsage, QStringLiteral("the music font bravura.otf is missing"));
     }

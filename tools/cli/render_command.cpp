@@ -46,8 +46,8 @@ CommandOutput RunRender(const RenderOptions& options, const QString& appFolder) 
     }
     // Loading checks chord symbols against the catalogue, as the program does.
     core::ChordCatalogue catalogue;
-    const core::ChordLoadResult loaded = catalogue.Load(appFolder + QStringLiteral("Chord2.crd"));
-    if (loaded.status != core::ChordLoadResult::Status::Ok) {
+    const auto loaded = catalogue.Load(appFolder + QStringLiteral("Chord2.crd"));
+    if (!loaded) {
         return {
             kExitUsage,
             {},
@@ -67,20 +67,20 @@ CommandOutput RunRender(const RenderOptions& options, const QString& appFolder) 
     WindowlessPrompter prompter;
     const playback::devices::RenderResult result = playback::devices::RenderScoreToWav(
         score, options.tempo, options.output, prompter, messages);
-    if (!result.ok) {
+    if (!result) {
         QStringList why = prompter.shown;
-        if (why.isEmpty() || !result.error.startsWith(QStringLiteral("the score"))) {
-            why << result.error;
+        if (why.isEmpty() || !result.error().startsWith(QStringLiteral("the score"))) {
+            why << result.error();
         }
         return Json(kExitRunFailure,
                     QJsonObject{{QStringLiteral("error"), Lines(why.join(QStringLiteral("\n")))}});
     }
     return Json(kExitOk, QJsonObject{{QStringLiteral("output"),
                                       QFileInfo(options.output).absoluteFilePath()},
-                                     {QStringLiteral("tempo"), result.tempo},
+                                     {QStringLiteral("tempo"), result->tempo},
                                      {QStringLiteral("slots"), score.Exercise.SlotCount()},
-                                     {QStringLiteral("interval_ms"), result.intervalMs},
-                                     {QStringLiteral("seconds"), result.seconds}});
+                                     {QStringLiteral("interval_ms"), result->intervalMs},
+                                     {QStringLiteral("seconds"), result->seconds}});
 }
 
 QString RenderUsage() {
