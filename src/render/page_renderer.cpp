@@ -250,7 +250,7 @@ core::Result<void, QString> WritePdf(const QString& path, const PageLayout& layo
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         if (!RenderPrinterPages(writer, layout, input, true, nullptr)) {
-            return QStringLiteral("PDFを作成できません。");
+            return core::Fail(QStringLiteral("PDFを作成できません。"));
         }
     }
     return WriteFileReplacing(path, bytes);

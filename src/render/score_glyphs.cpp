@@ -154,12 +154,12 @@ void DrawBrace(QPainter& painter, const QFont& musicFont) {
     if (box.height() <= 0) {
         return;
     }
-    const double height = kSystemBottom - kSystemTop;
-    const double scale = std::min(height / box.height(), (kBraceWidth - 1) / box.width());
+    const double height = editor::kSystemBottom - editor::kSystemTop;
+    const double scale = std::min(height / box.height(), (editor::kBraceWidth - 1) / box.width());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(kStaffLeft - 1 - box.right() * scale,
-                      kSystemTop + (height - box.height() * scale) / 2 - box.top() * scale);
+    painter.translate(editor::kStaffLeft - 1 - box.right() * scale,
+                      editor::kSystemTop + (height - box.height() * scale) / 2 - box.top() * scale);
     painter.scale(scale, scale);
     painter.fillPath(path, Qt::black);
     painter.restore();
