@@ -67,8 +67,8 @@ TEST(SettingsRecord, ReadsEveryFieldAndWritesTheSameBytes) {
     // Through the file: write, read back, same record and same bytes on disk.
     QTemporaryDir dir;
     const QString path = dir.filePath("sub/ZMRcontents.cfg");
-    const auto written = WriteSettingsFile(path, *record);
-    ASSERT_TRUE(written) << written.error().toStdString();
+    const auto saved = WriteSettingsFile(path, *record);
+    ASSERT_TRUE(saved) << saved.error().toStdString();
     const auto read = ReadSettingsFile(path);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, *record);
