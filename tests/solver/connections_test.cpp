@@ -134,7 +134,7 @@ struct Stage {
         const QString asc = dir.filePath(QStringLiteral("cands.asc"));
         EXPECT_TRUE(WriteCandidateFile(asc, solver->Sequences(), ct::Catalogue()).has_value());
         source = std::make_unique<CandidateFileSource>(asc, solver->N(), ct::Rules());
-        EXPECT_TRUE(source->Open().ok);
+        EXPECT_TRUE(source->Open().has_value());
         QDir(dir.path()).mkdir(QStringLiteral("out"));
     }
     QString Out() const { return dir.filePath(QStringLiteral("out")); }
