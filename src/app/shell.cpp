@@ -145,7 +145,7 @@ bool Shell::FormLoad() {
         m_view.HideAnswerPane();
 
         const auto chords = m_state.chords.Load(shell.AppFolder + "Chord2.crd");
-        if (chords.error().status == core::ChordLoadError::Status::Missing) {
+        if (!chords && chords.error().status == core::ChordLoadError::Status::Missing) {
             m_state.messages.Show(m_prompter, 45, IPrompter::Icon::Warning);
             FailLoad();
             return false;
