@@ -260,7 +260,7 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
     const auto liveSpan = testing::SoundingSpan(live);
     const auto wavSpan = testing::SoundingSpan(wav);
     if (render.has_value() && liveSpan && wavSpan && !synth.attacks.empty()) {
-        const int interval = render.intervalMs;
+        const int interval = render->intervalMs;
         const double wavFirstMs =
             1000.0 * static_cast<double>(wavSpan->first) / testing::Pcm::kRate;
         const std::vector<double> wavOnsets = testing::OnsetStrength(wav);
