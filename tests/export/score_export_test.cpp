@@ -696,7 +696,8 @@ TEST(ExportFileTest, FormatByExtensionAndRefusals) {
     Fixture f;
     f.BuildMinorAnswer();
     EXPECT_FALSE(ExportScore(f.score, &Catalogue(), 120, dir.filePath("a.pdf")).has_value());
-    EXPECT_FALSE(ExportScore(f.score, &Catalogue(), 120, dir.filePath("no/such/a.mid")).has_value());
+    EXPECT_FALSE(
+        ExportScore(f.score, &Catalogue(), 120, dir.filePath("no/such/a.mid")).has_value());
     // A failed export leaves an existing file as it was.
     const QString existing = dir.filePath(QStringLiteral("kept.mid"));
     QFile keep(existing);

@@ -181,10 +181,10 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
         options.catalogue.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : options.catalogue;
     const auto loaded = catalogue.Load(cataloguePath);
     if (!loaded) {
-        const QString why =
-            loaded.error().status == core::ChordLoadError::Status::Missing
-                ? messages.Text(core::msg::kChordFileMissing) + QStringLiteral(" (") + cataloguePath + QStringLiteral(")")
-                : loaded.error().description;
+        const QString why = loaded.error().status == core::ChordLoadError::Status::Missing
+                                ? messages.Text(core::msg::kChordFileMissing) +
+                                      QStringLiteral(" (") + cataloguePath + QStringLiteral(")")
+                                : loaded.error().description;
         return {kExitUsage,
                 {},
                 (QStringLiteral("quillane-cli: ") + why + QStringLiteral("\n")).toUtf8()};

@@ -83,7 +83,8 @@ ScoreView::ScoreView(document::Score& score, core::CommandStateTable& commands,
       m_commands(commands),
       m_statusBar(statusBar),
       m_settings(std::move(settings)) {
-    const QString family = render::LoadMusicFont(m_settings.appFolder + QStringLiteral("/bravura.otf"));
+    const QString family =
+        render::LoadMusicFont(m_settings.appFolder + QStringLiteral("/bravura.otf"));
     m_musicFontLoaded = !family.isEmpty();
     m_musicFont = render::MusicFont(family);
     m_noteCursor = MakeNoteCursor();

@@ -391,10 +391,9 @@ TEST(PdfExport, TheExportThreadWritesThePagesWritePdfWrites) {
     // A file that cannot be written is reported through `done` as well.
     std::optional<QString> refused;
     PdfExportWorker worker;
-    worker.Start(dir.filePath(QStringLiteral("missing/folder/x.pdf")), layout, input,
-                 [&](const core::Result<void, QString>& e) {
-                     refused = e ? QString() : e.error();
-                 });
+    worker.Start(
+        dir.filePath(QStringLiteral("missing/folder/x.pdf")), layout, input,
+        [&](const core::Result<void, QString>& e) { refused = e ? QString() : e.error(); });
     const QDeadlineTimer deadline(30000);
     while (!refused && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
