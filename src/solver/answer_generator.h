@@ -22,9 +22,9 @@ namespace quillane::solver {
 // The controls of the generator panel that the two stages drive: the progress bars
 // prgCorrection (0), prgCorrection1 (1) and prgCorrection2 (2), the labels lblProgress and
 // lblIndicator, and the buttons cmdChord, cmdConnect and cmdCancel.
-class IGeneratorPanelView {
+class IAnswerGeneratorView {
 public:
-    virtual ~IGeneratorPanelView() = default;
+    virtual ~IAnswerGeneratorView() = default;
     virtual void SetProgressVisible(int bar, bool visible) = 0;
     virtual void SetProgressValue(int bar, int percent) = 0;
     virtual void SetProgressLabel(const QString& text, bool visible) = 0;
@@ -48,13 +48,13 @@ public:
 // the score is never read while it works). Progress reaches the view through queued calls on
 // the thread that made the panel; the dialogs and boxes are shown there too, the worker
 // waiting for the answer. Cancel sets a flag the worker polls between chains and files.
-class GeneratorPanel {
+class AnswerGenerator {
 public:
-    GeneratorPanel(const document::Score& score, const core::ChordCatalogue& catalogue,
+    AnswerGenerator(const document::Score& score, const core::ChordCatalogue& catalogue,
                    core::IPrompter& prompter, document::IFileDialogs& dialogs,
-                   IGeneratorPanelView& view);
+                   IAnswerGeneratorView& view);
     // Cancels a running stage and waits for its worker to end.
-    ~GeneratorPanel();
+    ~AnswerGenerator();
 
     // The folder the dialogs start in until a candidate file has been saved or opened; from
     // then on they start in that file's folder.
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<correction::RuleCatalogue> m_rules;
     core::IPrompter& m_prompter;
     document::IFileDialogs& m_dialogs;
-    IGeneratorPanelView& m_view;
+    IAnswerGeneratorView& m_view;
     QString m_folder;
     QString m_candidateFolder;
     std::atomic<bool> m_cancel{false};
