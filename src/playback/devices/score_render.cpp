@@ -27,8 +27,10 @@ RenderResult RenderScoreToWav(const document::Score& original, int tempo, const 
         return result;
     }
     if (const int crowded = correction::CrowdedSlot(score); crowded != 0) {
-        result.error = QString::number((crowded - 1) / beats + 1) + messages.Text(core::msg::kPlayMeasurePrefix) +
-                       QString::number((crowded - 1) % beats + 1) + messages.Text(core::msg::kPlayTooManyNotes);
+        result.error = QString::number((crowded - 1) / beats + 1) +
+                       messages.Text(core::msg::kPlayMeasurePrefix) +
+                       QString::number((crowded - 1) % beats + 1) +
+                       messages.Text(core::msg::kPlayTooManyNotes);
         return result;
     }
     if (correction::MarkBarOverflow(score) != 0) {
