@@ -52,8 +52,8 @@ struct AnswerGenerator::Stage {
 // a run can start thousands of sequences a second, and the window must not drown in updates.
 class AnswerGenerator::Progress : public IConnectProgress {
 public:
-    explicit Progress(AnswerGenerator& panel) : m_panel(panel) {}
-    bool KeepGoing() override { return !m_panel.m_cancel.load(std::memory_order_relaxed); }
+    explicit Progress(AnswerGenerator& generator) : m_generator(generator) {}
+    bool KeepGoing() override { return !m_generator.m_cancel.load(std::memory_order_relaxed); }
     void SequenceStarted(const Count& l, const Count& s) override {
         int percent = -1;
         if (l > 1) {
@@ -64,31 +64,32 @@ public:
     }
     void FileProgress(int percent) override { Update({Shown::Kind::File, percent}); }
     bool AskContinue(const Count& remaining) override {
-        AnswerGenerator& panel = m_panel;
+        AnswerGenerator& generator = m_generator;
         {
-            std::lock_guard<std::mutex> lock(panel.m_askMutex);
-            panel.m_answer.reset();
+            std::lock_guard<std::mutex> lock(generator.m_askMutex);
+            generator.m_answer.reset();
         }
-        panel.Post([&panel, remaining] {
-            const auto answer =
-                panel.m_prompter.Show(ContinueQuestion(remaining), core::IPrompter::Icon::Question,
-                                      core::IPrompter::Buttons::YesNo);
+        generator.Post([&generator, remaining] {
+            const auto answer = generator.m_prompter.Show(ContinueQuestion(remaining),
+                                                          core::IPrompter::Icon::Question,
+                                                          core::IPrompter::Buttons::YesNo);
             const bool yes = answer == core::IPrompter::Answer::Yes;
             if (!yes) {
-                panel.m_prompter.Show(QStringLiteral("作業を終了します。"));
+                generator.m_prompter.Show(QStringLiteral("作業を終了します。"));
             } else {
-                panel.m_view.SetProgressVisible(2, true);
+                generator.m_view.SetProgressVisible(2, true);
             }
             {
-                std::lock_guard<std::mutex> lock(panel.m_askMutex);
-                panel.m_answer = yes;
+                std::lock_guard<std::mutex> lock(generator.m_askMutex);
+                generator.m_answer = yes;
             }
-            panel.m_asked.notify_all();
+            generator.m_asked.notify_all();
         });
-        std::unique_lock<std::mutex> lock(panel.m_askMutex);
-        panel.m_asked.wait(
-            lock, [&panel] { return panel.m_answer.has_value() || panel.m_cancel.load(); });
-        return panel.m_answer.value_or(false);
+        std::unique_lock<std::mutex> lock(generator.m_askMutex);
+        generator.m_asked.wait(lock, [&generator] {
+            return generator.m_answer.has_value() || generator.m_cancel.load();
+        });
+        return generator.m_answer.value_or(false);
     }
 
 private:
@@ -110,15 +111,15 @@ private:
         if (m_newest->posted.exchange(true)) {
             return;  // an update is on its way and will show the newest progress
         }
-        AnswerGenerator* panel = &m_panel;
-        m_panel.Post([panel, newest = m_newest] {
+        AnswerGenerator* generator = &m_generator;
+        m_generator.Post([generator, newest = m_newest] {
             newest->posted.store(false);
             Shown now{};
             {
                 std::lock_guard<std::mutex> lock(newest->mutex);
                 now = newest->shown;
             }
-            Show(panel->m_view, now);
+            Show(generator->m_view, now);
         });
     }
     static void Show(IAnswerGeneratorView& view, const Shown& shown) {
@@ -139,13 +140,13 @@ private:
                               true);
     }
 
-    AnswerGenerator& m_panel;
+    AnswerGenerator& m_generator;
     std::shared_ptr<Newest> m_newest = std::make_shared<Newest>();
 };
 
-AnswerGenerator::AnswerGenerator(const document::Score& score, const core::ChordCatalogue& catalogue,
-                               core::IPrompter& prompter, document::IFileDialogs& dialogs,
-                               IAnswerGeneratorView& view)
+AnswerGenerator::AnswerGenerator(const document::Score& score,
+                                 const core::ChordCatalogue& catalogue, core::IPrompter& prompter,
+                                 document::IFileDialogs& dialogs, IAnswerGeneratorView& view)
     : m_score(score),
       m_catalogue(catalogue),
       m_rules(std::make_unique<correction::RuleCatalogue>(catalogue)),
@@ -184,7 +185,7 @@ void AnswerGenerator::Start(const std::function<void()>& work) {
 }
 
 void AnswerGenerator::Post(std::function<void()> call) {
-    // Dropped by Qt when the panel (its context object) is gone before the call is delivered.
+    // Dropped by Qt when the generator (its context object) is gone before the call is delivered.
     QMetaObject::invokeMethod(&m_context, std::move(call), Qt::QueuedConnection);
 }
 

@@ -37,22 +37,23 @@ public:
     virtual void SetBusy(bool busy) { (void)busy; }
 };
 
-// The generator panel's logic: "和音" (BuildCandidates) lists every admissible chord sequence
-// of the exercise and saves the candidate file; "連結" (SearchConnections) reads one and
-// writes an answer file for every sequence with answers, next to the candidate file;
-// "ｷｬﾝｾﾙ" (Cancel) stops the stage at its next poll, keeping the files already complete.
+// The answer generator, the logic behind the generator panel: "和音" (BuildCandidates) lists
+// every admissible chord sequence of the exercise and saves the candidate file; "連結"
+// (SearchConnections) reads one and writes an answer file for every sequence with answers,
+// next to the candidate file; "ｷｬﾝｾﾙ" (Cancel) stops the stage at its next poll, keeping the
+// files already complete.
 // Both stages report the exact number of sequences and of correct answers.
 //
 // The counting, the checking of a candidate file, the search and the writing run on a worker
 // thread that owns its data (the exercise is taken from the score when the stage starts, so
 // the score is never read while it works). Progress reaches the view through queued calls on
-// the thread that made the panel; the dialogs and boxes are shown there too, the worker
+// the thread that made the generator; the dialogs and boxes are shown there too, the worker
 // waiting for the answer. Cancel sets a flag the worker polls between chains and files.
 class AnswerGenerator {
 public:
     AnswerGenerator(const document::Score& score, const core::ChordCatalogue& catalogue,
-                   core::IPrompter& prompter, document::IFileDialogs& dialogs,
-                   IAnswerGeneratorView& view);
+                    core::IPrompter& prompter, document::IFileDialogs& dialogs,
+                    IAnswerGeneratorView& view);
     // Cancels a running stage and waits for its worker to end.
     ~AnswerGenerator();
 
@@ -97,7 +98,7 @@ private:
     QString m_candidateFolder;
     std::atomic<bool> m_cancel{false};
     bool m_running = false;
-    // Queued calls from the worker are delivered to this object's thread (the panel's).
+    // Queued calls from the worker are delivered to this object's thread (the generator's).
     QObject m_context;
     std::unique_ptr<class QThread> m_worker;
     // The worker's question to the user (the continue question) and its answer.
