@@ -6,6 +6,9 @@
 
 namespace quillane::core::msg {
 
+constexpr int kPlayNothingToPlay = 40;         // the score has no note to play
+constexpr int kPlayShorterThanBeat = 41;       // after the beat unit: a note under a beat
+constexpr int kPlayNotWholeBeats = 42;         // after the beat unit: a note not whole beats long
 constexpr int kMidiOutputNotOpened = 43;       // the MIDI output device could not be opened
 constexpr int kScoreWithoutSound = 44;         // scores can be written and corrected, not heard
 constexpr int kChordFileMissing = 45;          // the chord definition file is missing

@@ -19,7 +19,7 @@
 #include "solver/answer_browser.h"
 #include "solver/candidate_file.h"
 #include "solver/connect_run.h"
-#include "solver/generator_panel.h"
+#include "solver/answer_generator.h"
 
 namespace quillane::solver::testing {
 namespace {
@@ -90,7 +90,7 @@ public:
     std::vector<document::FileDialogRequest> requests;
 };
 
-class PanelView : public IGeneratorPanelView {
+class PanelView : public IAnswerGeneratorView {
 public:
     void SetProgressVisible(int, bool) override {}
     void SetProgressValue(int, int) override {}
@@ -125,7 +125,7 @@ struct PanelRig {
     Prompter prompter;
     Dialogs dialogs;
     PanelView view;
-    GeneratorPanel panel;
+    AnswerGenerator panel;
     QTemporaryDir dir;
     explicit PanelRig(const ExerciseOutline& outline)
         : score(BuildExercise(outline)), panel(score, ct::Catalogue(), prompter, dialogs, view) {}
@@ -151,7 +151,7 @@ struct PanelRig {
     }
 };
 
-TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
+TEST(AnswerGenerator, CandidatesAreCountedThenSaved) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc")};
     EXPECT_EQ(rig.BuildCandidates(), rig.Path("B01.asc"));
@@ -165,13 +165,13 @@ TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
     EXPECT_TRUE(QFile::exists(rig.Path("B01.asc")));
 }
 
-TEST(GeneratorPanel, CancelledSaveWritesNothing) {
+TEST(AnswerGenerator, CancelledSaveWritesNothing) {
     PanelRig rig(ThreeSequences());
     EXPECT_TRUE(rig.BuildCandidates().isEmpty());
     EXPECT_TRUE(QDir(rig.dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
+TEST(AnswerGenerator, ConnectionAsksOnceAndReportsTheFiles) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
     rig.BuildCandidates();
@@ -183,7 +183,7 @@ TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
     EXPECT_FALSE(rig.view.running);
 }
 
-TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
+TEST(AnswerGenerator, NoEndsAfterTheFirstFile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
     rig.BuildCandidates();
@@ -194,7 +194,7 @@ TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
     EXPECT_EQ(rig.AnswerFiles(), QStringList{"B010001.asn"});
 }
 
-TEST(GeneratorPanel, CancelStopsWithoutAPartialFile) {
+TEST(AnswerGenerator, CancelStopsWithoutAPartialFile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
     rig.BuildCandidates();
@@ -214,7 +214,7 @@ TEST(GeneratorPanel, CancelStopsWithoutAPartialFile) {
 
 // While a stage works the panel holds the score (busy); the worker's answer files are those
 // of the connection stage run directly on the window's thread, byte for byte.
-TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile) {
+TEST(AnswerGenerator, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
     rig.BuildCandidates();
@@ -248,7 +248,7 @@ TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile
 // the middle of writing, keeping only complete files, and the panel is free again. The time
 // from Cancel to the end is printed; its goal (100 ms) is measured by generator_stall_bench
 // in the release build.
-TEST(GeneratorPanel, CancelEndsALongStage) {
+TEST(AnswerGenerator, CancelEndsALongStage) {
     ExerciseOutline outline =
         Given({48, 45, 53, 50, 55, 48, 53, 55, 48, 53, 55, 48, 45, 50, 55, 48});
     outline.vocabulary = 26;
@@ -297,7 +297,7 @@ TEST(GeneratorPanel, CancelEndsALongStage) {
     EXPECT_FALSE(rig.prompter.shown.last().endsWith(QStringLiteral("件の解答を保存しました。")));
 }
 
-TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
+TEST(AnswerGenerator, EmptyCandidateFileWritesNoAnswer) {
     PanelRig rig(ThreeSequences());
     QFile f(rig.Path("B01.asc"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -308,7 +308,7 @@ TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
     EXPECT_EQ(rig.prompter.shown, QStringList{"0 件の解答を保存しました。"});
 }
 
-TEST(GeneratorPanel, AnExerciseWithoutAnswerIsSaidSoInWords) {
+TEST(AnswerGenerator, AnExerciseWithoutAnswerIsSaidSoInWords) {
     // C3 G2 F2 C3 in root positions: V cannot go on to IV.
     ExerciseOutline outline = Given({48, 43, 41, 48});
     PanelRig rig(outline);
@@ -321,7 +321,7 @@ TEST(GeneratorPanel, AnExerciseWithoutAnswerIsSaidSoInWords) {
         << rig.prompter.shown[0].toStdString();
 }
 
-TEST(GeneratorPanel, DialogsStartInTheExerciseFolderThenInTheCandidateFileFolder) {
+TEST(AnswerGenerator, DialogsStartInTheExerciseFolderThenInTheCandidateFileFolder) {
     PanelRig rig(ThreeSequences());
     QTemporaryDir other;
     rig.panel.SetFolder(rig.dir.path());
