@@ -15,6 +15,7 @@
 #include "editor/accidentals.h"
 #include "editor/note_editor.h"
 #include "editor/status_bar.h"
+#include "score/harmony_load.h"
 
 namespace quillane::editor {
 
@@ -143,6 +144,6 @@ private:
 document::HarmonyFile SavedImage(const document::Score& score);
 
 // Error number reported for a damaged harmony file.
-constexpr int kBadFileFormatError = 321;
+constexpr int kBadFileFormatError = score::kLoadBadFormat;
 
 }  // namespace quillane::editor
