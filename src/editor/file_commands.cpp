@@ -169,29 +169,6 @@ bool FileCommands::FileSave(int mode) {
     return true;
 }
 
-document::HarmonyFile SavedImage(const document::Score& score) {
-    // The same steps as Save before it writes: every note black, every chord box back to the
-    // template's colour, then the collection rebuilt from the live elements.
-    document::Score copy = score;
-    for (int i : copy.Notes.Indices()) {
-        document::Element* note = copy.Notes.Find(i);
-        if (note->Canvas() != document::kChordMemberCanvas) {
-            note->ForeColor = document::kColourBlack;
-        }
-    }
-    for (int i : copy.Chords.Indices()) {
-        document::Element* chord = copy.Chords.Find(i);
-        if (chord->Canvas() != document::kChordMemberCanvas) {
-            chord->BackColor = copy.Chords.Template().BackColor;
-        }
-    }
-    document::AddcolnClass(copy);
-    document::HarmonyFile file;
-    file.Exercise = copy.Exercise;
-    file.Elements = std::move(copy.ElementCollection);
-    return file;
-}
-
 bool FileCommands::RestoreRecovered(const QString& copyPath, const QString& originalPath) {
     const QString previousPath = m_doc.CurrentFilePath;
     m_doc.CurrentFilePath.clear();

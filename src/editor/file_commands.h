@@ -138,10 +138,7 @@ private:
     FileCommandsContext m_context;
 };
 
-// The harmony file Save writes for the score now (the selection cleared, the element
-// collection rebuilt, the save count as it stands), made from a copy: the score itself and
-// its selection are untouched.
-document::HarmonyFile SavedImage(const document::Score& score);
+using score::SavedImage;
 
 // Error number reported for a damaged harmony file.
 constexpr int kBadFileFormatError = score::kLoadBadFormat;

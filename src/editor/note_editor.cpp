@@ -51,7 +51,11 @@ NoteEditor::NoteEditor(document::Score& score, EditorState& state, bool& dirtyFl
       m_prompter(prompter),
       m_commands(commands),
       m_statusBar(statusBar),
-      m_placement(score, state) {}
+      m_placement(score, state) {
+    // Answers written through the placement repaint the score window as the editor's own
+    // changes do.
+    m_placement.Changed = [this] { NotifyChanged(); };
+}
 
 bool NoteEditor::InNoteArea(float x, float y) const {
     return score::InNoteArea(m_score, static_cast<double>(x), static_cast<double>(y));

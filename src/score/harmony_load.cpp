@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/message_ids.h"
+#include "document/note_pitch.h"
 #include "document/harmony_file.h"
 #include "score/accidentals.h"
 #include "score/note_placement.h"
@@ -104,6 +105,29 @@ core::Result<document::Score, LoadError> LoadHarmonyScoreFromBytes(const QByteAr
                                                                    const QString& name,
                                                                    const LoadContext& context) {
     return PlaceFile(document::DecodeHarmonyFile(bytes), name, context);
+}
+
+document::HarmonyFile SavedImage(const document::Score& score) {
+    // The same steps as Save before it writes: every note black, every chord box back to the
+    // template's colour, then the collection rebuilt from the live elements.
+    document::Score copy = score;
+    for (int i : copy.Notes.Indices()) {
+        document::Element* note = copy.Notes.Find(i);
+        if (note->Canvas() != document::kChordMemberCanvas) {
+            note->ForeColor = document::kColourBlack;
+        }
+    }
+    for (int i : copy.Chords.Indices()) {
+        document::Element* chord = copy.Chords.Find(i);
+        if (chord->Canvas() != document::kChordMemberCanvas) {
+            chord->BackColor = copy.Chords.Template().BackColor;
+        }
+    }
+    document::AddcolnClass(copy);
+    document::HarmonyFile file;
+    file.Exercise = copy.Exercise;
+    file.Elements = std::move(copy.ElementCollection);
+    return file;
 }
 
 }  // namespace quillane::score

@@ -7,6 +7,7 @@
 
 #include "core/message_table.h"
 #include "core/result.h"
+#include "document/harmony_file.h"
 #include "document/score.h"
 
 namespace quillane::score {
@@ -50,5 +51,10 @@ core::Result<document::Score, LoadError> LoadHarmonyScore(const QString& path,
 core::Result<document::Score, LoadError> LoadHarmonyScoreFromBytes(const QByteArray& bytes,
                                                                    const QString& name,
                                                                    const LoadContext& context);
+
+// The harmony file Save writes for the score now (the selection cleared, the element
+// collection rebuilt, the save count as it stands), made from a copy: the score itself and
+// its selection are untouched.
+document::HarmonyFile SavedImage(const document::Score& score);
 
 }  // namespace quillane::score

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "document/element.h"
@@ -69,6 +70,15 @@ public:
     void ClearLaterAccidentals(int note);
 
     bool IsExerciseLoaded() const { return !m_score.Exercise.ExerciseName.isEmpty(); }
+
+    // Told by whoever changed the score through this placement and is done, so that the
+    // views of the score repaint; optional.
+    std::function<void()> Changed;
+    void NotifyChanged() const {
+        if (Changed) {
+            Changed();
+        }
+    }
 
 private:
     int SettleNoteDepth(int note, int canvas, int depth);

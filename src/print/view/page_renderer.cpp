@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "core/pitch.h"
-#include "editor/staff_layout.h"
+#include "score/staff_layout.h"
 #include "editor/view/score_glyphs.h"
 #include "print/bmp_writer.h"
 
@@ -131,7 +131,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
             glyphs::DrawGlyphElement(painter, symbol, music);
         }
         painter.save();
-        painter.translate(layout.StaffLeft() - editor::kStaffLeft, layout.SystemTop(n));
+        painter.translate(layout.StaffLeft() - score::kStaffLeft, layout.SystemTop(n));
         glyphs::DrawBrace(painter, music);
         painter.restore();
     }
