@@ -97,7 +97,7 @@ bool FileCommands::FileSave(int mode) {
         m_editor.CommitKeyboardNote();
     }
     const bool exercise = mode == -1;
-    const QString title = m_messages.Text(exercise ? 104 : 105);
+    const QString title = m_messages.Text(exercise ? core::msg::kSaveExerciseTitle : core::msg::kSaveAnswerTitle);
     const QString defaultName =
         exercise ? m_score.Exercise.ClassificationCode : document::NamePart(m_doc.CurrentFilePath);
     m_editor.ClearSelection(true);
