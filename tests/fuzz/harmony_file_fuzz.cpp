@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "core/chord_catalogue.h"
 #include "core/message_table.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
