@@ -28,9 +28,9 @@ std::optional<StaffLayout> DrawStaves(Score& score, const DrawStavesInput& input
     return std::move(*layout);
 }
 
-std::optional<PointerNoteFeedback> ShowPointerNote(const Score& score, double x, double y, EditMode mode,
-                                                   bool notePanelOption, bool dragInProgress,
-                                                   double panelWidth) {
+std::optional<PointerNoteFeedback> ShowPointerNote(const Score& score, double x, double y,
+                                                   EditMode mode, bool notePanelOption,
+                                                   bool dragInProgress, double panelWidth) {
     if (score.Exercise.MeasureCount <= 0 || mode == EditMode::Play) {
         return std::nullopt;
     }
@@ -42,7 +42,8 @@ std::optional<PointerNoteFeedback> ShowPointerNote(const Score& score, double x,
     const int step = document::StaffStepOfY(static_cast<float>(y));
     const QString name =
         core::SpellPitch(score.Keys.KeyScale[static_cast<size_t>(step)], score.Keys.k);
-    if (notePanelOption && (mode == EditMode::Input || (mode == EditMode::Edit && dragInProgress))) {
+    if (notePanelOption &&
+        (mode == EditMode::Input || (mode == EditMode::Edit && dragInProgress))) {
         out.panelVisible = true;
         out.panelCaption = name;
         out.panelLeft = x + 10 + panelWidth;

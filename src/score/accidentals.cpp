@@ -149,8 +149,8 @@ bool AccidentalPlacement::ApplyAccidental(int p, int note, int canvas) {
 }
 
 PlacedNote AccidentalPlacement::PlaceNoteByPitch(int m, int slot, bool bass, const QString& glyph,
-                                  const QString& tag, int canvas, double colour, float storedTop,
-                                  const QString& chord) {
+                                                 const QString& tag, int canvas, double colour,
+                                                 float storedTop, const QString& chord) {
     document::Score& score = m_placement.GetScore();
     const core::KeyScaleTable& scale = score.Keys.KeyScale;
     int e = 0;

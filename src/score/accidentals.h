@@ -45,8 +45,9 @@ public:
     // index. storedTop > 0 puts the note at that Top and spells the pitch from there with at
     // most one sign. Fails with index 0 only when the note list is full; an unknown chord code
     // spells as without a chord.
-    PlacedNote PlaceNoteByPitch(int m, int slot, bool bass, const QString& glyph, const QString& tag,
-                         int canvas, double colour, float storedTop, const QString& chord);
+    PlacedNote PlaceNoteByPitch(int m, int slot, bool bass, const QString& glyph,
+                                const QString& tag, int canvas, double colour, float storedTop,
+                                const QString& chord);
 
     // Rebuilds notes and chord boxes from score.ElementCollection (after loading): notes are
     // placed from their stored pitch at their stored Top and settled, chord boxes re-created

@@ -129,8 +129,7 @@ QString TranslateTypedSymbol(const QString& typed) {
     return out;
 }
 
-TypedSymbolLookUp LookUpTypedSymbol(const QString& typed,
-                                    const std::vector<ChordTreeNode>& nodes) {
+TypedSymbolLookUp LookUpTypedSymbol(const QString& typed, const std::vector<ChordTreeNode>& nodes) {
     TypedSymbolLookUp result;
     result.translated = TranslateTypedSymbol(typed);
     auto findChord = [&](const QString& caption) {

@@ -4,7 +4,6 @@
 #include <QString>
 #include <vector>
 
-
 namespace quillane::score {
 
 // One node of the chord-symbol tree. Keys beginning with "t" are group nodes, keys beginning

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "core/message_ids.h"
-#include "document/note_pitch.h"
 #include "document/harmony_file.h"
+#include "document/note_pitch.h"
 #include "score/accidentals.h"
 #include "score/note_placement.h"
 #include "score/staff_layout.h"

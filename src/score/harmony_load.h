@@ -14,12 +14,12 @@ namespace quillane::score {
 
 // Numbers of the load errors (the number a refused file is reported with).
 enum LoadErrorCode : int {
-    kLoadLayoutRefused = -1,    // the staves cannot take the score
-    kLoadNotHarmonyFile = 1,    // the file does not start as a harmony file
-    kLoadOldFormat = 2,         // a file of the old format (it would need converting)
-    kLoadChordFileTooOld = 3,   // the exercise needs more chord kinds than the catalogue has
-    kLoadMissing = 4,           // no file under the name
-    kLoadBadFormat = 321,       // a damaged file: a record, a value or a note that cannot be read
+    kLoadLayoutRefused = -1,   // the staves cannot take the score
+    kLoadNotHarmonyFile = 1,   // the file does not start as a harmony file
+    kLoadOldFormat = 2,        // a file of the old format (it would need converting)
+    kLoadChordFileTooOld = 3,  // the exercise needs more chord kinds than the catalogue has
+    kLoadMissing = 4,          // no file under the name
+    kLoadBadFormat = 321,      // a damaged file: a record, a value or a note that cannot be read
 };
 
 // Why a harmony file was not loaded.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "core/chord_catalogue.h"
 #include "core/message_ids.h"
@@ -87,7 +88,8 @@ TEST(LoadHarmonyScore, PlacesEveryElementOfTheShippedScores) {
             if (stored.LabelType == document::kNoteElement) {
                 ASSERT_LT(n, notes.size());
                 const document::Element* note = score.Notes.Find(notes[n]);
-                EXPECT_EQ(document::PitchOfNote(score, notes[n]), stored.StdNoteNum) << "note " << n;
+                EXPECT_EQ(document::PitchOfNote(score, notes[n]), stored.StdNoteNum)
+                    << "note " << n;
                 EXPECT_EQ(document::TimeSlotOfX(note->CentreX()), stored.AbsTime) << "note " << n;
                 EXPECT_EQ(note->Tag, stored.Tag);
                 EXPECT_EQ(note->LinkItem, stored.LinkItem);
@@ -114,6 +116,10 @@ struct RefusalCase {
     int chordDefinitions = 0;  // 0: the shipped catalogue's count
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 QString Written(const QDir& dir, const QByteArray& bytes) {
     const QString path = dir.filePath(QStringLiteral("spoiled.hm"));
     QFile f(path);
@@ -127,7 +133,8 @@ QByteArray Start() {
 }
 
 const RefusalCase kRefusals[] = {
-    {"missing", kLoadMissing, [](const QDir& dir) { return dir.filePath(QStringLiteral("none.hm")); }},
+    {"missing", kLoadMissing,
+     [](const QDir& dir) { return dir.filePath(QStringLiteral("none.hm")); }},
     {"not a harmony file", kLoadNotHarmonyFile,
      [](const QDir& dir) { return Written(dir, Start().replace(2, 9, "Volmarine")); }},
     {"old format", kLoadOldFormat,
@@ -200,12 +207,11 @@ TEST_P(LoadRefusals, GiveTheNumberAndTheTextsAndNoScore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadRefusals, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.what);
-                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, LoadRefusals, ::testing::ValuesIn(kRefusals), [](const auto& info) {
+    QString name = QString::fromLatin1(info.param.what);
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name.toStdString();
+});
 
 TEST(LoadRefusals, AnUnreadableNoteIsNamedWithItsPlace) {
     QTemporaryDir dir;
