@@ -34,7 +34,7 @@
 #include "playback/devices/fluid_synth_output.h"
 #include "playback/devices/score_render.h"
 #include "playback/playback_engine.h"
-#include "windowless_ports.h"
+#include "data_files.h"
 
 using namespace quillane;
 
@@ -197,18 +197,21 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
         return;
     }
     const QString appFolder = QStringLiteral(QUILLANE_APP_DATA_DIR "/");
-    core::MessageTable messages;
-    messages.Load(appFolder + QStringLiteral("Message1.mgt"));
-    core::ChordCatalogue catalogue;
-    (void)catalogue.Load(appFolder + QStringLiteral("Chord2.crd"));
-    document::Score score;
+    cli::DataFiles data;
+    if (!data.Load(appFolder)) {
+        state.SkipWithError("the data files did not load");
+        return;
+    }
+    const core::MessageTable& messages = data.messages;
     const QString path = QString::fromUtf8(file).startsWith("st")
                              ? appFolder + file
                              : QStringLiteral(QUILLANE_BENCH_TEST_DATA "/") + file;
-    if (!cli::LoadHarmonyFileWindowless(path, appFolder, messages, catalogue, score).ok) {
+    auto loaded = data.LoadHarmony(path);
+    if (!loaded) {
         state.SkipWithError("the score did not load");
         return;
     }
+    document::Score& score = *loaded;
     SilentPrompter prompter;
     core::CommandStateTable commands;
     commands.SetImage(core::CommandStateTable::ToolButton(QStringLiteral("Play")),

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "core/pitch.h"
-#include "editor/staff_layout.h"
+#include "score/staff_layout.h"
 #include "print/bmp_writer.h"
 #include "render/score_glyphs.h"
 
@@ -133,7 +133,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
             DrawGlyphElement(painter, symbol, music);
         }
         painter.save();
-        painter.translate(layout.StaffLeft() - editor::kStaffLeft, layout.SystemTop(n));
+        painter.translate(layout.StaffLeft() - score::kStaffLeft, layout.SystemTop(n));
         DrawBrace(painter, music);
         painter.restore();
     }

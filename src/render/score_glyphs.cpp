@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "editor/staff_layout.h"
+#include "score/staff_layout.h"
 
 namespace quillane::render {
 
@@ -154,12 +154,12 @@ void DrawBrace(QPainter& painter, const QFont& musicFont) {
     if (box.height() <= 0) {
         return;
     }
-    const double height = editor::kSystemBottom - editor::kSystemTop;
-    const double scale = std::min(height / box.height(), (editor::kBraceWidth - 1) / box.width());
+    const double height = score::kSystemBottom - score::kSystemTop;
+    const double scale = std::min(height / box.height(), (score::kBraceWidth - 1) / box.width());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(editor::kStaffLeft - 1 - box.right() * scale,
-                      editor::kSystemTop + (height - box.height() * scale) / 2 - box.top() * scale);
+    painter.translate(score::kStaffLeft - 1 - box.right() * scale,
+                      score::kSystemTop + (height - box.height() * scale) / 2 - box.top() * scale);
     painter.scale(scale, scale);
     painter.fillPath(path, Qt::black);
     painter.restore();

@@ -8,8 +8,7 @@
 #include "core/message_table.h"
 #include "core/prompter.h"
 #include "document/file_ports.h"
-#include "editor/accidentals.h"
-#include "editor/note_editor.h"
+#include "score/note_placement.h"
 #include "solver/answer_file.h"
 
 namespace quillane::solver {
@@ -34,8 +33,8 @@ public:
 // them. Every shown answer clears `playTablesReady`, so that playback rebuilds its tables.
 class AnswerBrowser {
 public:
-    AnswerBrowser(editor::NoteEditor& editor, editor::Accidentals& accidentals,
-                  const core::ChordCatalogue& catalogue, const core::MessageTable& messages,
+    // Answers are written through placement; its Changed observer repaints the score.
+    AnswerBrowser(score::NotePlacement& placement, const core::ChordCatalogue& catalogue, const core::MessageTable& messages,
                   core::IPrompter& prompter, document::IFileDialogs& dialogs, IAnswerBar& bar,
                   bool& playTablesReady);
 
@@ -69,8 +68,7 @@ public:
 private:
     void CopyChordBoxes();
 
-    editor::NoteEditor& m_editor;
-    editor::Accidentals& m_accidentals;
+    score::NotePlacement& m_placement;
     const core::ChordCatalogue& m_catalogue;
     const core::MessageTable& m_messages;
     core::IPrompter& m_prompter;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/numeric.h"
-#include "editor/chord_tree.h"
+#include "score/chord_tree.h"
 
 namespace quillane::solver {
 
@@ -14,7 +14,7 @@ using correction::RuleChord;
 
 std::vector<int> CandidateCodes(const RuleCatalogue& rules, int vocabularySize, bool minor) {
     std::vector<int> codes;
-    for (const editor::ChordTreeNode& node : editor::BuildChordTree(vocabularySize, minor)) {
+    for (const score::ChordTreeNode& node : score::BuildChordTree(vocabularySize, minor)) {
         if (!node.IsChord()) {
             continue;
         }

@@ -12,7 +12,6 @@
 #include "core/command_state.h"
 #include "document/coordinates.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
 #include "editor/editor_state.h"
 #include "editor/note_editor.h"
 #include "exercise_builder.h"
@@ -367,13 +366,12 @@ struct BrowserRig {
     Prompter prompter;
     core::CommandStateTable commands;
     editor::NoteEditor editor{score, state, dirty, prompter, commands};
-    editor::Accidentals accidentals{editor, &ct::Catalogue()};
     core::MessageTable messages;
     Dialogs dialogs;
     Bar bar;
     bool playTablesReady = true;
-    AnswerBrowser browser{editor,  accidentals, ct::Catalogue(), messages, prompter,
-                          dialogs, bar,         playTablesReady};
+    AnswerBrowser browser{editor.Placement(), ct::Catalogue(), messages, prompter,
+                          dialogs,            bar,             playTablesReady};
     explicit BrowserRig(const ExerciseOutline& outline) : score(BuildExercise(outline)) {}
 
     // Pitches of the answer canvas's notes by slot, lowest first.

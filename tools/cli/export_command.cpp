@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export_command.h"
 #include "export_score_command.h"
-#include "windowless_ports.h"
+#include "data_files.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,10 +14,6 @@
 #include "document/document_state.h"
 #include "document/note_pitch.h"
 #include "document/settings_record.h"
-#include "editor/accidentals.h"
-#include "editor/editor_state.h"
-#include "editor/file_commands.h"
-#include "editor/note_editor.h"
 #include "print/bmp_writer.h"
 #include "print/page_layout.h"
 #include "render/page_renderer.h"
@@ -115,23 +111,17 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
         scoreOptions.catalogue = options.catalogue;
         return RunExportScore(scoreOptions, appFolder);
     }
-    core::MessageTable messages;
-    core::ChordCatalogue catalogue;
-    if (appFolder.isEmpty() ||
-        messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
-            core::MessageTable::LoadStatus::Ok ||
-        !catalogue.Load(appFolder + QStringLiteral("Chord2.crd"))) {
-        return Fail(kExitUsage,
-                    QStringLiteral("data files not found in the application folder ") + appFolder);
+    DataFiles data;
+    if (const auto loaded = data.Load(appFolder); !loaded) {
+        return Fail(kExitUsage, loaded.error());
     }
-
-    document::Score score;
-    const WindowlessLoad load = LoadHarmonyFileWindowless(
-        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
-    if (!load.ok) {
+    auto loaded = data.LoadHarmony(options.file);
+    if (!loaded) {
         return Fail(kExitRefused,
-                    options.file + QStringLiteral(": ") + load.shown.join(QStringLiteral(" ")));
+                    options.file + QStringLiteral(": ") +
+                        loaded.error().texts.join(QStringLiteral(" ")));
     }
+    document::Score& score = *loaded;
 
     document::AddcolnClass(score);
     render::PageInput input;

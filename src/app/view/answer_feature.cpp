@@ -157,7 +157,7 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
     m_placer = std::make_unique<Placer>(*this);
     window.installEventFilter(m_placer.get());
     m_browser = std::make_unique<solver::AnswerBrowser>(
-        editing.Editor(), editing.Accidentals(), state.chords, state.messages, prompter, *m_dialogs,
+        editing.Editor().Placement(), state.chords, state.messages, prompter, *m_dialogs,
         *m_barPort, playback.Tables().PlayTablesReady);
     m_barWidget->onNumberChanged = [this](const QString& text) {
         m_browser->NumberTextChanged(text);
