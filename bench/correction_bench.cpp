@@ -21,8 +21,7 @@ namespace {
 const core::ChordCatalogue& Catalogue() {
     static const core::ChordCatalogue catalogue = [] {
         core::ChordCatalogue c;
-        if (c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")).status !=
-            core::ChordLoadResult::Status::Ok) {
+        if (!c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"))) {
             std::fputs("Chord2.crd not found in the data folder\n", stderr);
             std::exit(2);
         }

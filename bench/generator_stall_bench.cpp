@@ -24,7 +24,7 @@
 #include "exercise_loader.h"
 #include "solver/candidate_file.h"
 #include "solver/connect_run.h"
-#include "solver/generator_panel.h"
+#include "solver/answer_generator.h"
 #include "solver/search.h"
 
 namespace {
@@ -135,7 +135,7 @@ private:
     QString m_path;
 };
 
-class QuietView : public solver::IGeneratorPanelView {
+class QuietView : public solver::IAnswerGeneratorView {
 public:
     void SetProgressVisible(int, bool) override {}
     void SetProgressValue(int, int) override {}
@@ -179,8 +179,8 @@ void BM_StallBefore(benchmark::State& state) {
         solver::Solver solver(*ex.rules, ex.exercise);
         solver::CandidateFileSource source(candidates, solver.N(), *ex.rules);
         const solver::FileResult opened = source.Open();
-        if (!opened.ok) {
-            state.SkipWithError(opened.error.toStdString().c_str());
+        if (!opened.has_value()) {
+            state.SkipWithError(opened.error().toStdString().c_str());
             return;
         }
         solver::ConnectOptions options;
@@ -211,7 +211,7 @@ void BM_StallWorker(benchmark::State& state) {
         YesPrompter prompter;
         Dialogs dialogs(candidates);
         QuietView view;
-        solver::GeneratorPanel panel(ex.score, ex.catalogue, prompter, dialogs, view);
+        solver::AnswerGenerator panel(ex.score, ex.catalogue, prompter, dialogs, view);
         std::optional<int> files;
         panel.ConnectionsDone = [&files](int count) { files = count; };
         StallProbe probe;

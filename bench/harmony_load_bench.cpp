@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of opening a harmony file of 10 MB, the largest size the hardening goals name: decoding
-// the records alone, and the whole load command (read, checks, staves, placing the notes).
+// the records alone, and the whole load (read, checks, staves, placing the notes).
 // The counters give the peak of memory the load allocated, as a multiple of the file size.
 // Also the recovery copy of the largest score loading accepts: the copy of the score taken on
 // the window's thread, and the encoding and writing done on the writer's thread.
@@ -16,10 +16,9 @@
 
 #include "app/recovery.h"
 #include "core/chord_catalogue.h"
-#include "core/command_state.h"
 #include "core/message_table.h"
 #include "document/harmony_file.h"
-#include "editor/file_commands.h"
+#include "score/harmony_load.h"
 
 using namespace quillane;
 
@@ -55,8 +54,7 @@ namespace {
 const core::ChordCatalogue& Catalogue() {
     static const core::ChordCatalogue catalogue = [] {
         core::ChordCatalogue c;
-        if (c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")).status !=
-            core::ChordLoadResult::Status::Ok) {
+        if (!c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"))) {
             std::fputs("Chord2.crd not found in the data folder\n", stderr);
             std::exit(2);
         }
@@ -123,26 +121,6 @@ void BM_DecodeTenMegabytes(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeTenMegabytes)->Unit(benchmark::kMillisecond);
 
-class NullPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString&, Icon, Buttons, const QString&) override {
-        ++shown;
-        return Answer::Ok;
-    }
-    void Beep() override {}
-    int shown = 0;
-};
-
-class NullDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-};
-
 void LoadCommand(benchmark::State& state, const QByteArray& bytes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.hm"));
@@ -155,33 +133,23 @@ void LoadCommand(benchmark::State& state, const QByteArray& bytes) {
     }
     core::MessageTable messages;
     messages.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Message1.mgt"));
+    score::LoadContext context;
+    context.messages = &messages;
+    context.chordDefinitionCount = Catalogue().Count();
     long long peak = 0;
     int refused = 0;
     int notes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            document::Score score;
-            document::DocumentState doc;
-            editor::EditorState editorState;
-            NullPrompter prompter;
-            core::CommandStateTable commands;
-            NullDialogs dialogs;
-            editor::IScoreWindowHost host;
-            editor::NoteEditor noteEditor(score, editorState, doc.DirtyFlag, prompter, commands);
-            editor::Accidentals accidentals(noteEditor, &Catalogue());
-            editor::FileCommandsContext context;
-            context.Catalogue = &Catalogue();
-            editor::FileCommands files(score, doc, editorState, noteEditor, accidentals, messages,
-                                       prompter, dialogs, commands, nullptr, host, context);
             const long long base = g_live.load();
             g_peak = base;
             state.ResumeTiming();
-            files.LoadHarmonyFile(path);
+            auto loaded = score::LoadHarmonyScore(path, context);
             state.PauseTiming();
             peak = std::max(peak, g_peak.load() - base);
-            refused = prompter.shown;
-            notes = static_cast<int>(score.Notes.Indices().size());
+            refused = loaded ? 0 : 1;
+            notes = loaded ? static_cast<int>(loaded->Notes.Indices().size()) : 0;
         }
         state.ResumeTiming();
     }
@@ -225,19 +193,13 @@ document::Score& LargestAcceptedScore() {
         }
         out.close();
         core::MessageTable messages;
-        document::DocumentState doc;
-        editor::EditorState editorState;
-        NullPrompter prompter;
-        core::CommandStateTable commands;
-        NullDialogs dialogs;
-        editor::IScoreWindowHost host;
-        editor::NoteEditor noteEditor(score, editorState, doc.DirtyFlag, prompter, commands);
-        editor::Accidentals accidentals(noteEditor, &Catalogue());
-        editor::FileCommandsContext context;
-        context.Catalogue = &Catalogue();
-        editor::FileCommands files(score, doc, editorState, noteEditor, accidentals, messages,
-                                   prompter, dialogs, commands, nullptr, host, context);
-        files.LoadHarmonyFile(path);
+        score::LoadContext context;
+        context.messages = &messages;
+        context.chordDefinitionCount = Catalogue().Count();
+        auto loaded = score::LoadHarmonyScore(path, context);
+        if (loaded) {
+            score = std::move(*loaded);
+        }
     }
     return score;
 }
@@ -256,7 +218,7 @@ void BM_RecoveryCopyLargestAccepted(benchmark::State& state) {
             benchmark::DoNotOptimize(copy);
             continue;
         }
-        const document::HarmonyFile image = editor::SavedImage(score);
+        const document::HarmonyFile image = score::SavedImage(score);
         QByteArray bytes;
         document::EncodeHarmonyFile(image, &bytes);
         if (!app::WriteRecoveryCopy(path, bytes, info, nullptr)) {

@@ -34,7 +34,7 @@
 #include "playback/devices/fluid_synth_output.h"
 #include "playback/devices/score_render.h"
 #include "playback/playback_engine.h"
-#include "windowless_ports.h"
+#include "data_files.h"
 
 using namespace quillane;
 
@@ -197,18 +197,21 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
         return;
     }
     const QString appFolder = QStringLiteral(QUILLANE_APP_DATA_DIR "/");
-    core::MessageTable messages;
-    messages.Load(appFolder + QStringLiteral("Message1.mgt"));
-    core::ChordCatalogue catalogue;
-    catalogue.Load(appFolder + QStringLiteral("Chord2.crd"));
-    document::Score score;
+    cli::DataFiles data;
+    if (!data.Load(appFolder)) {
+        state.SkipWithError("the data files did not load");
+        return;
+    }
+    const core::MessageTable& messages = data.messages;
     const QString path = QString::fromUtf8(file).startsWith("st")
                              ? appFolder + file
                              : QStringLiteral(QUILLANE_BENCH_TEST_DATA "/") + file;
-    if (!cli::LoadHarmonyFileWindowless(path, appFolder, messages, catalogue, score).ok) {
+    auto loaded = data.LoadHarmony(path);
+    if (!loaded) {
         state.SkipWithError("the score did not load");
         return;
     }
+    document::Score& score = *loaded;
     SilentPrompter prompter;
     core::CommandStateTable commands;
     commands.SetImage(core::CommandStateTable::ToolButton(QStringLiteral("Play")),
@@ -254,13 +257,13 @@ void BM_LivePlayback(benchmark::State& state, const char* file) {
     state.counters["gap_ms_total"] = stats.gapMsTotal;
     state.counters["largest_jump"] = stats.largestJump;
     state.counters["render_largest_jump"] =
-        render.ok ? testing::Measure(ReadWav(out.filePath("render.wav"))).largestJump : -1;
+        render.has_value() ? testing::Measure(ReadWav(out.filePath("render.wav"))).largestJump : -1;
     state.counters["peak"] = stats.peak;
     const testing::Pcm wav = ReadWav(out.filePath("render.wav"));
     const auto liveSpan = testing::SoundingSpan(live);
     const auto wavSpan = testing::SoundingSpan(wav);
-    if (render.ok && liveSpan && wavSpan && !synth.attacks.empty()) {
-        const int interval = render.intervalMs;
+    if (render.has_value() && liveSpan && wavSpan && !synth.attacks.empty()) {
+        const int interval = render->intervalMs;
         const double wavFirstMs =
             1000.0 * static_cast<double>(wavSpan->first) / testing::Pcm::kRate;
         const std::vector<double> wavOnsets = testing::OnsetStrength(wav);

@@ -13,11 +13,9 @@
 #include <map>
 #include <memory>
 
-#include "core/command_state.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
-#include "editor/editor_state.h"
-#include "editor/note_editor.h"
+#include "score/note_placement.h"
 #include "exercise_loader.h"
 #include "solver/answer_placement.h"
 #include "solver/connect_run.h"
@@ -148,12 +146,6 @@ void Connect(benchmark::State& state, const char* name, long limit) {
     PeakMemory(state);
 }
 
-class QuietPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
-    void Beep() override {}
-};
-
 void Sample(benchmark::State& state, const char* name) {
     cli::LoadedExercise& ex = Loaded(name);
     QTemporaryDir dir;
@@ -167,12 +159,9 @@ void Sample(benchmark::State& state, const char* name) {
                 break;
             }
             document::Score score = ex.score;
-            editor::EditorState editorState;
-            bool dirty = false;
-            QuietPrompter prompter;
-            core::CommandStateTable commands;
-            editor::NoteEditor editor(score, editorState, dirty, prompter, commands);
-            solver::PlaceAnswerOnMainCanvas(editor, ex.catalogue, solver::RowsOfChain(chain),
+            score::PlacementState placementState;
+            score::NotePlacement placement(score, placementState);
+            solver::PlaceAnswerOnMainCanvas(placement, ex.catalogue, solver::RowsOfChain(chain),
                                             nullptr);
             document::AddcolnClass(score);
             document::HarmonyFile file;

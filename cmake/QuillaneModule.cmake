@@ -15,11 +15,14 @@ function(quillane_add_module NAME)
   endif()
 endfunction()
 
-# quillane_add_test(NAME SOURCES src... DEPENDS target... [LABELS l...] [TIMEOUT s] [RUN_SERIAL])
+# quillane_add_test(NAME SOURCES src... DEPENDS target... [LABELS l...] [TIMEOUT s] [RUN_SERIAL]
+#                   [SLOW gtest-filter])
 # A GoogleTest executable registered with CTest; every test gets a timeout. RUN_SERIAL: its
-# tests run while no other test runs (real-time audio).
+# tests run while no other test runs (real-time audio). SLOW: the tests the GoogleTest filter
+# names (such as "Library*.*:Shipped/*") take seconds each; they carry the label slow, so
+# that `ctest -LE slow` runs the others.
 function(quillane_add_test NAME)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "TIMEOUT;SLOW" "SOURCES;DEPENDS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
@@ -30,11 +33,19 @@ function(quillane_add_test NAME)
     QUILLANE_APP_DATA_DIR="${CMAKE_BINARY_DIR}/data")
   add_dependencies(${NAME} quillane_data)
   set(props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
-  endif()
   if(ARG_RUN_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  set(labels)
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_SLOW)
+    gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"
+      PROPERTIES ${props} ${labels})
+    gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SLOW}"
+      PROPERTIES ${props} LABELS slow)
+  else()
+    gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props} ${labels})
+  endif()
 endfunction()

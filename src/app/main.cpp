@@ -22,9 +22,9 @@
 #include "app/view/test_driver.h"
 #include "document/settings_record.h"
 #include "editor/author_login.h"
-#include "editor/view/score_glyphs.h"
 #include "playback/devices/midi_device_choice.h"
 #include "playback/midi_output.h"
+#include "render/score_glyphs.h"
 #include "ui/qt_prompter.h"
 #include "ui/qt_translations.h"
 #include "ui/scripted_prompter.h"
@@ -138,7 +138,7 @@ int main(int argc, char* argv[]) {
         ProgramIcon(state.shell.AppFolder + QStringLiteral("icons/Quillane.svg")));
 
     const QString musicFont =
-        editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
+        render::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
 
     // A test process drives the program through standard input and answers its boxes there.
     const bool testDriver = qEnvironmentVariable("QUILLANE_TEST_DRIVER") == QStringLiteral("1");

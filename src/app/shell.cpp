@@ -145,15 +145,15 @@ bool Shell::FormLoad() {
         m_state.score.Exercise.MeasureCount = 0;
         m_view.HideAnswerPane();
 
-        const core::ChordLoadResult chords = m_state.chords.Load(shell.AppFolder + "Chord2.crd");
-        if (chords.status == core::ChordLoadResult::Status::Missing) {
+        const auto chords = m_state.chords.Load(shell.AppFolder + "Chord2.crd");
+        if (!chords && chords.error().status == core::ChordLoadError::Status::Missing) {
             m_state.messages.Show(m_prompter, core::msg::kChordFileMissing,
                                   IPrompter::Icon::Warning);
             FailLoad();
             return false;
         }
-        if (chords.status != core::ChordLoadResult::Status::Ok) {
-            m_prompter.Show(chords.description);
+        if (!chords) {
+            m_prompter.Show(chords.error().description);
             FailLoad();
             return false;
         }
@@ -171,14 +171,15 @@ bool Shell::FormLoad() {
         // The help collection built from data/help with the program (Qt Help).
         shell.HelpFile = shell.AppFolder + "help/ZMR.qhc";
 
-        const document::SettingsReadResult read = document::ReadSettingsFile(shell.SettingsPath);
-        m_state.settings = read.record;
-        shell.SettingsFileExisted = read.fromFile;
+        // A missing or damaged file gives the defaults.
+        const auto read = document::ReadSettingsFile(shell.SettingsPath);
+        m_state.settings = read.value_or(document::SettingsRecord());
+        shell.SettingsFileExisted = read.has_value();
         const document::SettingsRecord& s = m_state.settings;
 
-        m_view.CreateBrowser(BrowserStartingAddress(read.fromFile, s.BrowserStartPage));
+        m_view.CreateBrowser(BrowserStartingAddress(read.has_value(), s.BrowserStartPage));
 
-        if (read.fromFile) {
+        if (read.has_value()) {
             c.SetChecked("mnuViewChordMember", s.ChordMemberShown != 0);
             c.SetChecked("mnuViewNotePanel", s.NotePanelShown != 0);
             if (s.StatusBarShown == 0) {
@@ -288,9 +289,10 @@ bool Shell::FormQueryUnload() {
 void Shell::FormUnload() {
     m_state.session.AnnounceClosing();
     m_midi.CloseMidiOutput();
-    QString error;
-    if (!document::WriteSettingsFile(m_state.shell.SettingsPath, m_state.settings, &error)) {
-        m_prompter.Show(error);
+    if (const auto written =
+            document::WriteSettingsFile(m_state.shell.SettingsPath, m_state.settings);
+        !written) {
+        m_prompter.Show(written.error());
     }
     m_view.UnloadOtherWindows();
     m_state.shell.RunState = kRunStateEnd;

@@ -107,20 +107,22 @@ bool ChordCatalogue::Add(const std::array<QString, 14>& f, QString* error) {
     return true;
 }
 
-ChordLoadResult ChordCatalogue::Load(const QString& path) {
-    const TextFileResult file = ReadCp932TextFile(path);
-    if (!file.exists) {
-        return {ChordLoadResult::Status::Missing, path};
-    }
-    if (!file.readable) {
-        return {ChordLoadResult::Status::Unreadable,
-                QStringLiteral("%1 を読めません。%2").arg(path, file.error)};
+Result<void, ChordLoadError> ChordCatalogue::Load(const QString& path) {
+    const Result<QString, FileReadError> file = ReadCp932TextFile(path);
+    if (!file) {
+        if (file.error().status == FileReadError::Status::Missing) {
+            return Fail(ChordLoadError{ChordLoadError::Status::Missing, path});
+        }
+        return Fail(
+            ChordLoadError{ChordLoadError::Status::Unreadable,
+                           QStringLiteral("%1 を読めません。%2").arg(path, file.error().text)});
     }
     const int slash = static_cast<int>(path.lastIndexOf(u'/'));
-    return LoadFromText(file.text, path.mid(slash + 1));
+    return LoadFromText(*file, path.mid(slash + 1));
 }
 
-ChordLoadResult ChordCatalogue::LoadFromText(const QString& text, const QString& fileName) {
+Result<void, ChordLoadError> ChordCatalogue::LoadFromText(const QString& text,
+                                                          const QString& fileName) {
     m_chords.clear();
     m_byIndex.clear();
     m_byCode.fill(0);
@@ -128,37 +130,40 @@ ChordLoadResult ChordCatalogue::LoadFromText(const QString& text, const QString&
     QString item;
     bool ok = false;
     if (!reader.Next(item) || (item.trimmed().toInt(&ok), !ok) || item.trimmed().toInt() < 0) {
-        return {ChordLoadResult::Status::BadItem,
-                QStringLiteral("%1: 先頭の和音定義の数が読めません。").arg(fileName)};
+        return Fail(
+            ChordLoadError{ChordLoadError::Status::BadItem,
+                           QStringLiteral("%1: 先頭の和音定義の数が読めません。").arg(fileName)});
     }
     const int count = item.trimmed().toInt();
     // Fourteen items take at least thirteen separators: a count the rest of the text cannot
     // hold is refused before any definition is read.
     if (count > (text.size() - reader.Position()) / 13) {
-        return {ChordLoadResult::Status::BadItem,
-                QStringLiteral("%1: 和音定義の数 %2 がファイルの大きさに見合いません。")
-                    .arg(fileName)
-                    .arg(count)};
+        return Fail(
+            ChordLoadError{ChordLoadError::Status::BadItem,
+                           QStringLiteral("%1: 和音定義の数 %2 がファイルの大きさに見合いません。")
+                               .arg(fileName)
+                               .arg(count)});
     }
     for (int n = 1; n <= count; ++n) {
         std::array<QString, 14> fields;
         for (int i = 0; i < 14; ++i) {
             if (!reader.Next(fields[static_cast<size_t>(i)])) {
-                return {ChordLoadResult::Status::BadItem,
-                        QStringLiteral("%1: %2 番目の和音定義が途中で終わっています。")
-                            .arg(fileName)
-                            .arg(n)};
+                return Fail(
+                    ChordLoadError{ChordLoadError::Status::BadItem,
+                                   QStringLiteral("%1: %2 番目の和音定義が途中で終わっています。")
+                                       .arg(fileName)
+                                       .arg(n)});
             }
         }
         QString why;
         if (!Add(fields, &why)) {
             const bool duplicate = m_byIndex.contains(fields[0]);
-            return {duplicate ? ChordLoadResult::Status::DuplicateIndex
-                              : ChordLoadResult::Status::BadItem,
-                    QStringLiteral("%1: %2 番目の和音定義 (%3): %4")
-                        .arg(fileName)
-                        .arg(n)
-                        .arg(fields[0], why)};
+            return Fail(ChordLoadError{duplicate ? ChordLoadError::Status::DuplicateIndex
+                                                 : ChordLoadError::Status::BadItem,
+                                       QStringLiteral("%1: %2 番目の和音定義 (%3): %4")
+                                           .arg(fileName)
+                                           .arg(n)
+                                           .arg(fields[0], why)});
         }
     }
     return {};

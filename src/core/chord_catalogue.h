@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/result.h"
+
 namespace quillane::core {
 
 // Degree of a chord definition (its Group field), resolved once at load.
@@ -44,19 +46,19 @@ public:
     QString key;
 };
 
-// Result of loading the catalogue file.
-struct ChordLoadResult {
-    enum class Status { Ok, Missing, Unreadable, BadItem, DuplicateIndex };
-    Status status = Status::Ok;
-    QString description;  // names the file and the definition for the error statuses
+// Why the catalogue file could not be loaded.
+struct ChordLoadError {
+    enum class Status { Missing, Unreadable, BadItem, DuplicateIndex };
+    Status status = Status::BadItem;
+    QString description;  // names the file and the definition
 };
 
 // The chord catalogue: every chord the program knows, in file order, found by its code.
 class ChordCatalogue {
 public:
-    ChordLoadResult Load(const QString& path);
+    Result<void, ChordLoadError> Load(const QString& path);
     // Loads from decoded file text; fileName only names the file in error texts.
-    ChordLoadResult LoadFromText(const QString& text, const QString& fileName);
+    Result<void, ChordLoadError> LoadFromText(const QString& text, const QString& fileName);
 
     // Stores a definition under its Index. Fails (false, nothing stored) when the Index is
     // already present; numeric fields that do not read as numbers are refused the same way.

@@ -14,11 +14,8 @@ namespace quillane::core {
 
 namespace {
 
-FileReadResult Failure(FileReadResult::Status status, const QString& error) {
-    FileReadResult result;
-    result.status = status;
-    result.error = error;
-    return result;
+Failure<FileReadError> Refused(FileReadError::Status status, const QString& text) {
+    return Fail(FileReadError{status, text});
 }
 
 QString SystemError(int error) {
@@ -44,31 +41,31 @@ private:
 
 }  // namespace
 
-FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes) {
-    using Status = FileReadResult::Status;
+Result<QByteArray, FileReadError> ReadRegularFile(const QString& path, qint64 maxBytes) {
+    using Status = FileReadError::Status;
     const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
     Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) {
-            return Failure(Status::Missing, path + QStringLiteral("が見つかりません｡"));
+            return Refused(Status::Missing, path + QStringLiteral("が見つかりません｡"));
         }
-        return Failure(Status::Unreadable,
+        return Refused(Status::Unreadable,
                        QStringLiteral("ファイルを開けません: ") + SystemError(error));
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) {
-        return Failure(Status::Unreadable,
+        return Refused(Status::Unreadable,
                        QStringLiteral("ファイルを調べられません: ") + SystemError(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Failure(Status::NotAFile, S_ISDIR(info.st_mode)
+        return Refused(Status::NotAFile, S_ISDIR(info.st_mode)
                                              ? QStringLiteral("ファイルではなくフォルダーです")
                                              : QStringLiteral("通常のファイルではありません"));
     }
     if (info.st_size > maxBytes) {
-        return Failure(Status::TooLarge,
+        return Refused(Status::TooLarge,
                        QStringLiteral("ファイルが大きすぎます (%1 バイト、上限 %2 バイト)")
                            .arg(static_cast<qint64>(info.st_size))
                            .arg(maxBytes));
@@ -79,26 +76,26 @@ FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes) {
         ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
     }
 
-    FileReadResult result;
-    result.bytes.resize(static_cast<qsizetype>(info.st_size));
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(info.st_size));
     qint64 total = 0;
     for (;;) {
-        if (total == result.bytes.size()) {
+        if (total == bytes.size()) {
             // Room for one more byte tells a file that grew since fstat from one that ended.
             if (total >= maxBytes + 1) {
-                return Failure(Status::TooLarge,
+                return Refused(Status::TooLarge,
                                QStringLiteral("ファイルが読み込み中に大きくなりました"));
             }
-            result.bytes.resize(static_cast<qsizetype>(
+            bytes.resize(static_cast<qsizetype>(
                 std::min<qint64>(maxBytes + 1, std::max<qint64>(total * 2, 4096))));
         }
-        const ssize_t n = ::read(fd.Get(), result.bytes.data() + total,
-                                 static_cast<size_t>(result.bytes.size() - total));
+        const ssize_t n =
+            ::read(fd.Get(), bytes.data() + total, static_cast<size_t>(bytes.size() - total));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return Failure(Status::Unreadable,
+            return Refused(Status::Unreadable,
                            QStringLiteral("ファイルを読めません: ") + SystemError(errno));
         }
         if (n == 0) {
@@ -107,32 +104,29 @@ FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes) {
         total += n;
     }
     if (total > maxBytes) {
-        return Failure(Status::TooLarge, QStringLiteral("ファイルが読み込み中に大きくなりました"));
+        return Refused(Status::TooLarge, QStringLiteral("ファイルが読み込み中に大きくなりました"));
     }
-    result.bytes.resize(static_cast<qsizetype>(total));
-    return result;
+    bytes.resize(static_cast<qsizetype>(total));
+    return bytes;
 }
 
-bool OpenRegularFile(QFile& file, const QString& path, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error) {
-            *error = why;
-        }
-        return false;
-    };
+Result<void, FileReadError> OpenRegularFile(QFile& file, const QString& path) {
+    using Status = FileReadError::Status;
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return fail(errno == ENOENT
-                        ? path + QStringLiteral("が見つかりません｡")
-                        : QStringLiteral("ファイルを開けません: ") + SystemError(errno));
+        const int error = errno;
+        return error == ENOENT
+                   ? Refused(Status::Missing, path + QStringLiteral("が見つかりません｡"))
+                   : Refused(Status::Unreadable,
+                             QStringLiteral("ファイルを開けません: ") + SystemError(error));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
-        return fail(folder ? QStringLiteral("ファイルではなくフォルダーです")
-                           : QStringLiteral("通常のファイルではありません"));
+        return Refused(Status::NotAFile, folder ? QStringLiteral("ファイルではなくフォルダーです")
+                                                : QStringLiteral("通常のファイルではありません"));
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) {
@@ -141,9 +135,10 @@ bool OpenRegularFile(QFile& file, const QString& path, QString* error) {
     file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return fail(QStringLiteral("ファイルを開けません: ") + file.errorString());
+        return Refused(Status::Unreadable,
+                       QStringLiteral("ファイルを開けません: ") + file.errorString());
     }
-    return true;
+    return {};
 }
 
 }  // namespace quillane::core

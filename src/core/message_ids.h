@@ -6,6 +6,9 @@
 
 namespace quillane::core::msg {
 
+constexpr int kPlayNothingToPlay = 40;         // the score has no note to play
+constexpr int kPlayShorterThanBeat = 41;       // after the beat unit: a note under a beat
+constexpr int kPlayNotWholeBeats = 42;         // after the beat unit: a note not whole beats long
 constexpr int kMidiOutputNotOpened = 43;       // the MIDI output device could not be opened
 constexpr int kScoreWithoutSound = 44;         // scores can be written and corrected, not heard
 constexpr int kChordFileMissing = 45;          // the chord definition file is missing
@@ -24,6 +27,8 @@ constexpr int kOldFormatDeclined = 61;         // not converted, so not opened
 constexpr int kExerciseHintMissing = 62;       // no hint for this exercise
 constexpr int kGetNewHintFile = 63;            // get the newest hint file
 constexpr int kNoExerciseOpen = 85;            // open an exercise first
+constexpr int kSaveExerciseTitle = 104;       // the save dialog's title for a new exercise
+constexpr int kSaveAnswerTitle = 105;          // the save dialog's title for an answer
 constexpr int kUnknownNoteGlyph = 108;         // a note picture the program does not know
 constexpr int kKeyNameLanguageQuestion = 113;  // the options window: choose the key names' language
 constexpr int kKeyNameLanguageExample = 114;   // the options window: an example of each language

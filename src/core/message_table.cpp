@@ -7,14 +7,12 @@
 namespace quillane::core {
 
 MessageTable::LoadStatus MessageTable::Load(const QString& path) {
-    const TextFileResult file = ReadCp932TextFile(path);
-    if (!file.exists) {
-        return LoadStatus::Missing;
+    const Result<QString, FileReadError> file = ReadCp932TextFile(path);
+    if (!file) {
+        return file.error().status == FileReadError::Status::Missing ? LoadStatus::Missing
+                                                                     : LoadStatus::Unreadable;
     }
-    if (!file.readable) {
-        return LoadStatus::Unreadable;
-    }
-    LoadFromText(file.text);
+    LoadFromText(*file);
     return LoadStatus::Ok;
 }
 

@@ -2,20 +2,15 @@
 #include "core/text_file.h"
 
 #include "core/cp932.h"
-#include "core/file_read.h"
 
 namespace quillane::core {
 
-TextFileResult ReadCp932TextFile(const QString& path) {
-    TextFileResult result;
-    const FileReadResult file = ReadRegularFile(path, kMaxDataTextFileBytes);
-    result.exists = file.status != FileReadResult::Status::Missing;
-    result.readable = file.Ok();
-    result.error = file.error;
-    if (file.Ok()) {
-        result.text = DecodeCp932(file.bytes);
+Result<QString, FileReadError> ReadCp932TextFile(const QString& path) {
+    const Result<QByteArray, FileReadError> file = ReadRegularFile(path, kMaxDataTextFileBytes);
+    if (!file) {
+        return Fail(file.error());
     }
-    return result;
+    return DecodeCp932(*file);
 }
 
 }  // namespace quillane::core

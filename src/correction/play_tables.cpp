@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "correction/play_tables.h"
 
+#include "core/message_ids.h"
 #include "correction/extraction.h"
 
 namespace quillane::correction {
@@ -59,7 +60,7 @@ bool BuildPlayTables(const document::Score& score, int onAirCanvas, PlayTables& 
         }
     }
     if (notes == 1) {
-        messages.Show(prompter, 40, core::IPrompter::Icon::Warning);
+        messages.Show(prompter, core::msg::kPlayNothingToPlay, core::IPrompter::Icon::Warning);
         return false;
     }
     const int slotCount = std::max(score.Exercise.SlotCount(), 0);
@@ -85,9 +86,11 @@ bool BuildPlayTables(const document::Score& score, int onAirCanvas, PlayTables& 
                 if (chosen.note > 0) {
                     const int length = NoteSlotCount(score, chosen.element);
                     if (length < 1) {
-                        prompter.Show(QString::number(score.Exercise.BeatUnit) +
-                                          messages.Text(length == -1 ? 42 : 41),
-                                      core::IPrompter::Icon::Information);
+                        prompter.Show(
+                            QString::number(score.Exercise.BeatUnit) +
+                                messages.Text(length == -1 ? core::msg::kPlayNotWholeBeats
+                                                           : core::msg::kPlayShorterThanBeat),
+                            core::IPrompter::Icon::Information);
                         tables.PlayTablesReady = false;
                         return false;
                     }

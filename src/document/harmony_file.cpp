@@ -397,16 +397,16 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
 }
 
 HarmonyReadResult ReadHarmonyFile(const QString& path) {
-    const core::FileReadResult file = core::ReadRegularFile(path, kMaxHarmonyFileBytes);
-    if (!file.Ok()) {
+    const auto file = core::ReadRegularFile(path, kMaxHarmonyFileBytes);
+    if (!file) {
         HarmonyReadResult result;
-        result.status = file.status == core::FileReadResult::Status::Missing
+        result.status = file.error().status == core::FileReadError::Status::Missing
                             ? HarmonyReadResult::Status::Missing
                             : HarmonyReadResult::Status::Unreadable;
-        result.error = file.error;
+        result.error = file.error().text;
         return result;
     }
-    return DecodeHarmonyFile(file.bytes);
+    return DecodeHarmonyFile(*file);
 }
 
 HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out) {

@@ -182,53 +182,44 @@ QString DefaultSettingsFilePath() {
            SettingsFileName();
 }
 
-SettingsReadResult ReadSettingsFile(const QString& path) {
-    SettingsReadResult result;
+core::Result<SettingsRecord, SettingsReadError> ReadSettingsFile(const QString& path) {
     // A record with every string at its longest is some 300 kB; anything larger is not ours.
-    const core::FileReadResult file = core::ReadRegularFile(path, 1024 * 1024);
-    if (!file.Ok()) {
-        return result;
+    const auto file = core::ReadRegularFile(path, 1024 * 1024);
+    if (!file) {
+        return core::Fail(
+            SettingsReadError{SettingsReadError::Status::Unreadable, file.error().text});
     }
-    const std::optional<SettingsRecord> record = ParseSettingsRecord(file.bytes);
-    if (record) {
-        result.record = *record;
-        result.fromFile = true;
+    std::optional<SettingsRecord> record = ParseSettingsRecord(*file);
+    if (!record) {
+        return core::Fail(SettingsReadError{SettingsReadError::Status::Damaged, {}});
     }
-    return result;
+    return std::move(*record);
 }
 
-bool WriteSettingsFile(const QString& path, const SettingsRecord& record, QString* error) {
-    const std::optional<QByteArray> bytes = SerializeSettingsRecord(record, error);
+core::Result<void, QString> WriteSettingsFile(const QString& path, const SettingsRecord& record) {
+    QString error;
+    const std::optional<QByteArray> bytes = SerializeSettingsRecord(record, &error);
     if (!bytes) {
-        return false;
+        return core::Fail(error);
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        if (error) {
-            *error = QStringLiteral("Cannot create the settings folder: ") + folder;
-        }
-        return false;
+        return core::Fail(QStringLiteral("Cannot create the settings folder: ") + folder);
     }
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
-        if (error) {
-            *error = QStringLiteral("Cannot write the settings file: ") + path +
-                     QStringLiteral(" is not a plain file");
-        }
-        return false;
+        return core::Fail(QStringLiteral("Cannot write the settings file: ") + path +
+                          QStringLiteral(" is not a plain file"));
     }
     QSaveFile file(path);
     // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
     // must cancel, and commit() alone would rename the short file over the settings.
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush() ||
         !file.commit()) {
-        if (error) {
-            *error = QStringLiteral("Cannot write the settings file: ") + path +
-                     QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
-        }
-        return false;
+        return core::Fail(QStringLiteral("Cannot write the settings file: ") + path +
+                          QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
     }
-    return true;
+    return {};
 }
 
 }  // namespace quillane::document

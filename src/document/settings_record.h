@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/result.h"
+
 namespace quillane::document {
 
 // Name of the content folder under the application folder (the browser's pages). The
@@ -54,19 +56,24 @@ QString SettingsFileName();
 // Full path of the settings file in the user's configuration folder.
 QString DefaultSettingsFilePath();
 
-struct SettingsReadResult {
-    SettingsRecord record;  // the file's record, or the defaults
-    bool fromFile = false;  // false: no file, unreadable or short; the defaults are in record
+// Why the settings file gave no record; the caller then goes on with the defaults.
+struct SettingsReadError {
+    enum class Status {
+        Unreadable,  // missing, unreadable, a folder, FIFO or device, or larger than 1 MB
+        Damaged,     // short or not a settings record
+    };
+    Status status = Status::Unreadable;
+    QString text;  // the file reader's reason when Unreadable
 };
 
-// Reads the settings file; a missing, unreadable or short file gives the defaults, as does a
-// folder, FIFO or device under its name (never waited on) or a file larger than 1 MB.
-SettingsReadResult ReadSettingsFile(const QString& path);
+// Reads the settings file's record. A missing, unreadable, short or damaged file fails, as
+// does a folder, FIFO or device under its name (never waited on) or a file larger than 1 MB.
+core::Result<SettingsRecord, SettingsReadError> ReadSettingsFile(const QString& path);
 
 // Writes the record so that the file holds exactly that record; creates the folder when it
 // is missing. The file is replaced only once the new content is complete, so a failed write
-// keeps the previous settings; a folder, FIFO or device under the name is refused. Returns
-// false with the reason in *error.
-bool WriteSettingsFile(const QString& path, const SettingsRecord& record, QString* error = nullptr);
+// keeps the previous settings; a folder, FIFO or device under the name is refused. Fails with
+// the reason.
+core::Result<void, QString> WriteSettingsFile(const QString& path, const SettingsRecord& record);
 
 }  // namespace quillane::document

@@ -7,12 +7,13 @@
 
 #include "core/chord_catalogue.h"
 #include "editor/note_editor.h"
+#include "score/accidentals.h"
 
 namespace quillane::editor {
 
-// The raise and lower commands over the written signs of a note and the signs earlier in its
-// measure, and the placing of notes from MIDI pitches (loading, keyboard entry, the
-// chord-member window, the answer browser).
+// The raise and lower commands of the score window and the placing of notes from MIDI pitches
+// (keyboard entry, the chord-member window), over the score's accidental placement: a change
+// marks the score changed (on canvas 0) and repaints.
 class Accidentals {
 public:
     // catalogue may be null when no chord code is ever given to PlaceNoteByPitch.
@@ -44,12 +45,11 @@ public:
     // index and stored pitch.
     int PlaceStoredElements(std::vector<std::pair<int, int>>* unspelled = nullptr);
 
-private:
-    int CreateAccidental(int note, int canvas, const QString& glyph);
-    bool SpellStoredPitch(int note, int pitch);
+    score::AccidentalPlacement& Placement() { return m_placement; }
 
+private:
     NoteEditor& m_editor;
-    const core::ChordCatalogue* m_catalogue;
+    score::AccidentalPlacement m_placement;
 };
 
 }  // namespace quillane::editor

@@ -271,12 +271,7 @@ void EditHistory::Restore(const ScoreSnapshot& snapshot) {
     for (int i : m_score.Chords.Indices()) {
         m_score.Chords.Find(i)->BackColor = boxColour;
     }
-    m_state.DragInProgress = false;
-    m_state.MovingNote = 0;
-    m_state.KeyboardNote = 0;
-    m_state.DisplacedPartner = 0;
-    m_state.SelectedSlot = 0;
-    m_state.SavedAttachments.clear();
+    ResetTransientState(m_state);
     m_last = TakeSnapshot(m_score);
     m_mergeOpen = false;
     m_lastKey.clear();

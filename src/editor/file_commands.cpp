@@ -11,12 +11,11 @@
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/staff_layout.h"
-#include "editor/unreadable_notes.h"
+#include "score/harmony_load.h"
 
 namespace quillane::editor {
 
 using core::IPrompter;
-using document::HarmonyReadResult;
 
 namespace {
 
@@ -98,7 +97,7 @@ bool FileCommands::FileSave(int mode) {
         m_editor.CommitKeyboardNote();
     }
     const bool exercise = mode == -1;
-    const QString title = m_messages.Text(exercise ? 104 : 105);
+    const QString title = m_messages.Text(exercise ? core::msg::kSaveExerciseTitle : core::msg::kSaveAnswerTitle);
     const QString defaultName =
         exercise ? m_score.Exercise.ClassificationCode : document::NamePart(m_doc.CurrentFilePath);
     m_editor.ClearSelection(true);
@@ -170,29 +169,6 @@ bool FileCommands::FileSave(int mode) {
     return true;
 }
 
-document::HarmonyFile SavedImage(const document::Score& score) {
-    // The same steps as Save before it writes: every note black, every chord box back to the
-    // template's colour, then the collection rebuilt from the live elements.
-    document::Score copy = score;
-    for (int i : copy.Notes.Indices()) {
-        document::Element* note = copy.Notes.Find(i);
-        if (note->Canvas() != document::kChordMemberCanvas) {
-            note->ForeColor = document::kColourBlack;
-        }
-    }
-    for (int i : copy.Chords.Indices()) {
-        document::Element* chord = copy.Chords.Find(i);
-        if (chord->Canvas() != document::kChordMemberCanvas) {
-            chord->BackColor = copy.Chords.Template().BackColor;
-        }
-    }
-    document::AddcolnClass(copy);
-    document::HarmonyFile file;
-    file.Exercise = copy.Exercise;
-    file.Elements = std::move(copy.ElementCollection);
-    return file;
-}
-
 bool FileCommands::RestoreRecovered(const QString& copyPath, const QString& originalPath) {
     const QString previousPath = m_doc.CurrentFilePath;
     m_doc.CurrentFilePath.clear();
@@ -218,7 +194,7 @@ bool FileCommands::ReportLoadFailure(int code, const QString& path, const QStrin
         return true;
     }
     ShowLoadFailure(code, path, text, false);
-    if (code == 4) {
+    if (code == score::kLoadMissing) {
         SetTimer(false);
     }
     return false;
@@ -227,10 +203,10 @@ bool FileCommands::ReportLoadFailure(int code, const QString& path, const QStrin
 void FileCommands::ShowLoadFailure(int code, const QString& path, const QString& text,
                                    bool deferred) {
     switch (code) {
-        case 1:
+        case score::kLoadNotHarmonyFile:
             m_prompter.Show(m_messages.Text(core::msg::kNotAHarmonyFile), IPrompter::Icon::Warning);
             break;
-        case 2:
+        case score::kLoadOldFormat:
             if (m_prompter.Show(m_messages.Text(core::msg::kOldFormatQuestion), IPrompter::Icon::Question,
                                 IPrompter::Buttons::YesNo,
                                 m_messages.Text(core::msg::kOldFormatTitle)) == IPrompter::Answer::Yes) {
@@ -239,10 +215,10 @@ void FileCommands::ShowLoadFailure(int code, const QString& path, const QString&
                 m_prompter.Show(m_messages.Text(core::msg::kOldFormatDeclined), IPrompter::Icon::Information);
             }
             break;
-        case 3:
+        case score::kLoadChordFileTooOld:
             m_prompter.Show(m_messages.Text(core::msg::kChordFileTooOld));
             break;
-        case 4:
+        case score::kLoadMissing:
             m_prompter.Show(path + QStringLiteral("が見つかりません｡"), IPrompter::Icon::Warning);
             break;
         default:
@@ -274,46 +250,32 @@ void FileCommands::ReportDeferredLoadError() {
 
 bool FileCommands::LoadHarmonyFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
-        return ReportLoadFailure(4, path, QString());
+        return ReportLoadFailure(score::kLoadMissing, path, QString());
     }
     m_state.ActiveCanvas = document::kMainCanvas;
     m_host.CloseSidePanel();
 
-    // The whole file is read and checked before anything on screen changes.
-    const HarmonyReadResult read = document::ReadHarmonyFile(path);
-    switch (read.status) {
-        case HarmonyReadResult::Status::Ok:
-            break;
-        case HarmonyReadResult::Status::Missing:
-            return ReportLoadFailure(4, path, QString());
-        case HarmonyReadResult::Status::BadSignature:
-            return ReportLoadFailure(1, path, read.error);
-        case HarmonyReadResult::Status::OldVersion:
-            return ReportLoadFailure(2, path, read.error);
-        default:
-            return ReportLoadFailure(kBadFileFormatError, path,
-                                     m_messages.Text(core::msg::kNotAHarmonyFile) + QStringLiteral("\n") + path +
-                                         QStringLiteral(": ") + read.error);
-    }
-    const int definitions =
+    // The whole file is read, checked, laid out and placed on a score of its own; the score
+    // shown changes only once all of that has succeeded.
+    score::LoadContext context;
+    context.messages = &m_messages;
+    context.chordDefinitionCount =
         m_context.Catalogue ? m_context.Catalogue->Count() : m_context.ChordDefinitionCount;
-    if (definitions / 2.0 < read.file.Exercise.ValidChordCount) {
-        return ReportLoadFailure(3, path, QString());
-    }
-    // A note stored where the staff cannot read its pitch (above A5, say) would be shown,
-    // played, corrected and saved as another pitch: such a file is damaged.
-    const std::vector<UnreadableNote> unreadable = FindUnreadableNotes(read.file);
-    if (!unreadable.empty()) {
-        return ReportLoadFailure(
-            kBadFileFormatError, path,
-            m_messages.Text(core::msg::kNotAHarmonyFile) + QStringLiteral("\n") + path + QStringLiteral(": ") +
-                DescribeUnreadableNote(unreadable.front(), read.file.Exercise.KeySignature));
+    auto loaded = score::LoadHarmonyScore(path, context);
+    if (!loaded) {
+        const score::LoadError& error = loaded.error();
+        if (error.code == score::kLoadLayoutRefused) {
+            m_prompter.Show(error.detail);
+            return false;
+        }
+        return ReportLoadFailure(error.code, path, error.detail);
     }
 
     const document::HeaderRecord previousHeader = m_score.Header;
     const document::ExerciseRecord previousExercise = m_score.Exercise;
-    m_score.Header = read.file.Header;
-    m_score.Exercise = read.file.Exercise;
+    m_score.Header = loaded->Header;
+    m_score.Exercise = loaded->Exercise;
+    // The window sizes its canvases and status panels for the new staves.
     if (!m_host.DrawStaves(m_score, m_statusBar, m_prompter)) {
         // The staves reported their own failure and left the previous score in place.
         m_score.Header = previousHeader;
@@ -321,14 +283,8 @@ bool FileCommands::LoadHarmonyFile(const QString& path) {
         return false;
     }
     m_doc.CurrentFilePath = path;
-    m_state.DragInProgress = false;
-    m_state.MovingNote = 0;
-    m_state.KeyboardNote = 0;
-    m_state.DisplacedPartner = 0;
-    m_state.SelectedSlot = 0;
-    m_state.SavedAttachments.clear();
-    m_score.ElementCollection = read.file.Elements;
-    m_accidentals.PlaceStoredElements();
+    ResetTransientState(m_state);
+    m_score = std::move(*loaded);
     ApplyLoadedFile(path);
     SetTimer(false);
     return false;

@@ -15,6 +15,7 @@
 #include "editor/accidentals.h"
 #include "editor/note_editor.h"
 #include "editor/status_bar.h"
+#include "score/harmony_load.h"
 
 namespace quillane::editor {
 
@@ -137,12 +138,9 @@ private:
     FileCommandsContext m_context;
 };
 
-// The harmony file Save writes for the score now (the selection cleared, the element
-// collection rebuilt, the save count as it stands), made from a copy: the score itself and
-// its selection are untouched.
-document::HarmonyFile SavedImage(const document::Score& score);
+using score::SavedImage;
 
 // Error number reported for a damaged harmony file.
-constexpr int kBadFileFormatError = 321;
+constexpr int kBadFileFormatError = score::kLoadBadFormat;
 
 }  // namespace quillane::editor

@@ -11,18 +11,18 @@
 #include "document/score.h"
 #include "editor/editor_state.h"
 #include "editor/status_bar.h"
+#include "score/note_placement.h"
 
 namespace quillane::editor {
 
-// Result codes of SettleNote.
-enum SettleResult : int {
-    kSettled = 0,         // accepted (or the note has no Tag)
-    kOutsideArea = 1,     // centre outside the note area
-    kStepOutOfRange = 2,  // raw step below 0 or above 32
-    kCrossesGiven = 3,    // the note crosses the given voice of the exercise
-    kCrowded = 4,         // too many notes at the same or neighbouring positions in the slot
-    kNoGivenNote = 5,     // an exercise is loaded and the slot has no given note
-};
+// Result codes of SettleNote (the checks are the score's own).
+using score::kCrossesGiven;
+using score::kCrowded;
+using score::kNoGivenNote;
+using score::kOutsideArea;
+using score::kSettled;
+using score::kStepOutOfRange;
+using score::SettleResult;
 
 // Pointer shapes the mouse layer shows.
 enum class NotePointer { Unchanged, Arrow, NoteCursor, NoDrop };
@@ -56,6 +56,9 @@ public:
 
     document::Score& GetScore() { return m_score; }
     EditorState& State() { return m_state; }
+    // The score's note placement over this editor's score and state, for whatever places
+    // notes without the editor's effects (answers written by the solver); the caller repaints.
+    score::NotePlacement& Placement() { return m_placement; }
 
     // --- Procedures over notes -----------------------------------------------------------
 
@@ -173,8 +176,6 @@ private:
     };
     void PutBackMoveStart(const MoveStart& start);
 
-    int SettleNoteDepth(int note, int canvas, int depth);
-    void ReturnPartnerToSlot(int canvas, int depth);
     void SetPanel(int panel, const QString& text);
 
     document::Score& m_score;
@@ -184,11 +185,10 @@ private:
     core::CommandStateTable& m_commands;
     IStatusBar* m_statusBar;
     std::optional<MoveStart> m_moveStart;
+    score::NotePlacement m_placement;
 };
 
-// Whether a note's value code is dotted: code x 100, rounded, divisible by 75.
-bool IsDottedTag(const QString& tag);
-// The glyph with its stem reversed ("q" <-> "Q"; "w" and anything else unchanged).
-QString ReversedGlyph(const QString& glyph);
+using score::IsDottedTag;
+using score::ReversedGlyph;
 
 }  // namespace quillane::editor

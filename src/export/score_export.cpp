@@ -438,10 +438,10 @@ ExportResult ExportScore(const document::Score& score, const core::ChordCatalogu
                          int beatsPerMinute, const QString& path) {
     const ExportFormat format = FormatOfPath(path);
     if (format == ExportFormat::Unknown) {
-        return {false, QStringLiteral("書き出せない形式です (.musicxml または .mid): ") + path};
+        return core::Fail(QStringLiteral("書き出せない形式です (.musicxml または .mid): ") + path);
     }
     if (score.Exercise.MeasureCount <= 0 || score.Exercise.BeatsPerMeasure <= 0) {
-        return {false, QStringLiteral("書き出す楽譜がありません。")};
+        return core::Fail(QStringLiteral("書き出す楽譜がありません。"));
     }
     const VoiceLayout layout = LayOutVoices(score);
     const QByteArray bytes = format == ExportFormat::MusicXml
@@ -449,10 +449,10 @@ ExportResult ExportScore(const document::Score& score, const core::ChordCatalogu
                                  : WriteMidiFile(layout, beatsPerMinute);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return {false, QStringLiteral("ファイルに書き込めません: ") + path + QStringLiteral(" (") +
-                           file.errorString() + QStringLiteral(")")};
+        return core::Fail(QStringLiteral("ファイルに書き込めません: ") + path +
+                          QStringLiteral(" (") + file.errorString() + QStringLiteral(")"));
     }
-    return {true, {}};
+    return {};
 }
 
 }  // namespace quillane::exporter

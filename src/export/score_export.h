@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/chord_catalogue.h"
+#include "core/result.h"
 #include "document/score.h"
 #include "export/voice_layout.h"
 
@@ -38,11 +39,8 @@ QByteArray WriteMidiFile(const VoiceLayout& layout, int beatsPerMinute);
 // The tempo a score is loaded with: floor(60 / U x B + 240 / U).
 int DefaultTempo(const document::ExerciseRecord& exercise);
 
-// Outcome of an export to a file.
-struct ExportResult {
-    bool ok = false;
-    QString error;  // for the user (Japanese) when not ok
-};
+// Outcome of an export to a file: nothing, or why it failed (for the user, Japanese).
+using ExportResult = core::Result<void, QString>;
 
 // Exports the score to `path` in the format of its extension, through a temporary file
 // renamed over the target, so that a failed export leaves an existing file as it was.

@@ -2,7 +2,6 @@
 #include "export/score_export_command.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include "document/document_state.h"
 
@@ -46,48 +45,21 @@ bool RunExportCommand(ExportFormat format, const document::Score& score,
         return false;
     }
     const ExportResult result = ExportScore(score, catalogue, beatsPerMinute, *chosen);
-    if (!result.ok) {
-        prompter.Show(result.error, core::IPrompter::Icon::Warning);
+    if (!result.has_value()) {
+        prompter.Show(result.error(), core::IPrompter::Icon::Warning);
         return false;
     }
     return true;
 }
 
-ExportWorker::ExportWorker() = default;
-
-ExportWorker::~ExportWorker() {
-    Wait();
-}
-
-bool ExportWorker::Busy() const {
-    return m_thread && m_thread->isRunning();
-}
-
-void ExportWorker::Wait() {
-    if (m_thread) {
-        m_thread->wait();
-    }
-}
-
 void ExportWorker::Start(document::Score score, const core::ChordCatalogue* catalogue,
                          int beatsPerMinute, QString path,
                          std::function<void(const ExportResult&)> done) {
-    Wait();
-    QObject* context = &m_context;
-    m_thread.reset(QThread::create([score = std::move(score), catalogue, beatsPerMinute,
-                                    path = std::move(path), done = std::move(done), context] {
-        const ExportResult result = ExportScore(score, catalogue, beatsPerMinute, path);
-        // Dropped when the worker (its context object) is gone before the call is delivered.
-        QMetaObject::invokeMethod(
-            context,
-            [done, result] {
-                if (done) {
-                    done(result);
-                }
-            },
-            Qt::QueuedConnection);
-    }));
-    m_thread->start();
+    m_job.Start(
+        [score = std::move(score), catalogue, beatsPerMinute, path = std::move(path)] {
+            return ExportScore(score, catalogue, beatsPerMinute, path);
+        },
+        std::move(done));
 }
 
 }  // namespace quillane::exporter

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
+#include "core/background_job.h"
 #include "core/chord_catalogue.h"
 #include "core/prompter.h"
 #include "document/file_ports.h"
@@ -43,18 +42,14 @@ std::optional<QString> ChooseExportPath(ExportFormat format, const document::Sco
 // thread that made the worker (through its event loop); never after the worker is gone.
 class ExportWorker {
 public:
-    ExportWorker();
-    // Waits for an export still being written.
-    ~ExportWorker();
     void Start(document::Score score, const core::ChordCatalogue* catalogue, int beatsPerMinute,
                QString path, std::function<void(const ExportResult&)> done);
-    bool Busy() const;
+    bool Busy() const { return m_job.Busy(); }
     // Waits until the export in hand has been written.
-    void Wait();
+    void Wait() { m_job.Wait(); }
 
 private:
-    QObject m_context;
-    std::unique_ptr<class QThread> m_thread;
+    core::BackgroundJob<ExportResult> m_job;
 };
 
 }  // namespace quillane::exporter

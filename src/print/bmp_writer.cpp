@@ -98,27 +98,28 @@ QByteArray BmpFile(int width, int height, const QByteArray& packedRows) {
     return out;
 }
 
-QString WriteFileReplacing(const QString& path, const QByteArray& bytes) {
+core::Result<void, QString> WriteFileReplacing(const QString& path, const QByteArray& bytes) {
     // A folder, FIFO or device under the chosen name is never replaced by the picture.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
-        return (target.isDir() ? QStringLiteral("保存先はフォルダーです: ")
+        return core::Fail((target.isDir()
+                               ? QStringLiteral("保存先はフォルダーです: ")
                                : QStringLiteral("保存先は通常のファイルではありません: ")) +
-               path;
+                          path);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return core::Fail(file.errorString());
     }
     // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
     // must cancel, and commit() alone would rename the short file over the target.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString error = file.errorString();
         file.cancelWriting();
-        return error;
+        return core::Fail(error);
     }
     if (!file.commit()) {
-        return file.errorString();
+        return core::Fail(file.errorString());
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/result.h"
+
 namespace quillane::print {
 
 // The monochrome bitmap of a page picture: rows packed 1 bit per pixel (white 1, every other
@@ -53,8 +55,8 @@ QByteArray BmpFile(int width, int height, const QByteArray& packedRows);
 // Writes a file completely or not at all: through a temporary file in the target's folder
 // that replaces the target, so a longer old file is shortened and a failed write leaves the
 // old file as it was and no partial file behind; a folder, FIFO or device under the name is
-// refused, never replaced. Returns "" on success, otherwise the failure's description.
-QString WriteFileReplacing(const QString& path, const QByteArray& bytes);
+// refused, never replaced. Fails with the failure's description.
+core::Result<void, QString> WriteFileReplacing(const QString& path, const QByteArray& bytes);
 
 // The file name proposed for an export: the current harmony file's name without its folder
 // and extension; for a score never saved the classification code, or "score" when that is

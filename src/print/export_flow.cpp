@@ -38,10 +38,10 @@ ExportOutcome SaveBitmap(const PackedPicture& picture, document::DocumentState& 
     if (!path) {
         return ExportOutcome::Cancelled;
     }
-    const QString error =
+    const auto saved =
         WriteFileReplacing(*path, BmpFile(picture.width, picture.rows, picture.packed));
-    if (!error.isEmpty()) {
-        prompter.Show(error);
+    if (!saved) {
+        prompter.Show(saved.error());
         return ExportOutcome::Failed;
     }
     if (written != nullptr) {

@@ -15,13 +15,12 @@ namespace {
 constexpr float kAnswerChordBoxTop = 220;
 }
 
-AnswerBrowser::AnswerBrowser(editor::NoteEditor& editor, editor::Accidentals& accidentals,
+AnswerBrowser::AnswerBrowser(score::NotePlacement& placement,
                              const core::ChordCatalogue& catalogue,
                              const core::MessageTable& messages, core::IPrompter& prompter,
                              document::IFileDialogs& dialogs, IAnswerBar& bar,
                              bool& playTablesReady)
-    : m_editor(editor),
-      m_accidentals(accidentals),
+    : m_placement(placement),
       m_catalogue(catalogue),
       m_messages(messages),
       m_prompter(prompter),
@@ -30,7 +29,7 @@ AnswerBrowser::AnswerBrowser(editor::NoteEditor& editor, editor::Accidentals& ac
       m_playTablesReady(playTablesReady) {}
 
 bool AnswerBrowser::OpenCommand() {
-    const document::Score& score = m_editor.GetScore();
+    const document::Score& score = m_placement.GetScore();
     if (score.Exercise.ClassificationCode.isEmpty()) {
         m_prompter.Show(m_messages.Text(core::msg::kNoExerciseOpen));
         return false;
@@ -52,26 +51,26 @@ bool AnswerBrowser::OpenFile(const QString& path) {
         m_prompter.Show(path + m_messages.Text(core::msg::kFileNotFound), core::IPrompter::Icon::Warning);
         return false;
     }
-    AnswerFileResult file = ReadAnswerFile(path);
-    if (!file.ok) {
-        m_prompter.Show(file.error, core::IPrompter::Icon::Warning);
+    auto file = ReadAnswerFile(path);
+    if (!file) {
+        m_prompter.Show(file.error(), core::IPrompter::Icon::Warning);
         return false;
     }
     m_openedFolder = QFileInfo(path).absolutePath();
-    return Present(std::move(file));
+    return Present(std::move(*file));
 }
 
-bool AnswerBrowser::Present(AnswerFileResult file) {
+bool AnswerBrowser::Present(AnswerTable file) {
     // The answers must fit the exercise on the main canvas.
     const correction::ExtractionResult given =
-        correction::ExtractChords(m_editor.GetScore(), correction::ExtractMode::Generate);
+        correction::ExtractChords(m_placement.GetScore(), correction::ExtractMode::Generate);
     if (given.failed || given.tables.N() != file.chords) {
         m_prompter.Show(
             QStringLiteral("この解答ファイルの和音の数 (%1) は課題と合いません。").arg(file.chords),
             core::IPrompter::Icon::Warning);
         return false;
     }
-    const size_t voice = m_editor.GetScore().Exercise.IsBassExercise() ? 1 : 4;
+    const size_t voice = m_placement.GetScore().Exercise.IsBassExercise() ? 1 : 4;
     m_givenNotes.assign(1, 0);
     m_slots.assign(1, 0);
     for (int k = 1; k <= file.chords; ++k) {
@@ -93,7 +92,7 @@ bool AnswerBrowser::Present(AnswerFileResult file) {
 }
 
 void AnswerBrowser::CopyChordBoxes() {
-    document::Score& score = m_editor.GetScore();
+    document::Score& score = m_placement.GetScore();
     for (int i : score.Chords.Indices()) {
         if (score.Chords.Find(i)->Canvas() == document::kAnswerCanvas) {
             score.Chords.Remove(i);
@@ -126,7 +125,7 @@ void AnswerBrowser::ShowNext(int n) {
         return;
     }
     m_bar.SelectAnswerCanvas();
-    document::Score& score = m_editor.GetScore();
+    document::Score& score = m_placement.GetScore();
     // Remove the answer shown before, with its signs.
     for (int i : score.Notes.Indices()) {
         if (score.Notes.Find(i)->Canvas() != document::kAnswerCanvas) {
@@ -162,7 +161,7 @@ void AnswerBrowser::ShowNext(int n) {
         chords.push_back(w);
     }
     const WrittenAnswer written =
-        WriteAnswerOnCanvas(m_editor, document::kAnswerCanvas, score.Exercise.IsBassExercise(),
+        WriteAnswerOnCanvas(m_placement, document::kAnswerCanvas, score.Exercise.IsBassExercise(),
                             chords, QStringLiteral("L"));
     if (!written.ok) {
         m_prompter.Show(QStringLiteral("解答 %1 を楽譜に書けません。").arg(n) + written.error,
@@ -171,11 +170,11 @@ void AnswerBrowser::ShowNext(int n) {
     m_current = n;
     m_bar.ShowAnswerPane(true);
     m_playTablesReady = false;
-    m_editor.NotifyChanged();
+    m_placement.NotifyChanged();
 }
 
 void AnswerBrowser::Close() {
-    document::Score& score = m_editor.GetScore();
+    document::Score& score = m_placement.GetScore();
     for (int i : score.Symbols.Indices()) {
         if (score.Symbols.Find(i)->Canvas() == document::kAnswerCanvas) {
             score.Symbols.Remove(i);
@@ -200,7 +199,7 @@ void AnswerBrowser::Close() {
     m_bar.ShowBar(false);
     m_bar.SelectMainCanvas();
     m_playTablesReady = false;
-    m_editor.NotifyChanged();
+    m_placement.NotifyChanged();
 }
 
 void AnswerBrowser::NumberTextChanged(const QString& text) {

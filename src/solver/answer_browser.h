@@ -8,8 +8,7 @@
 #include "core/message_table.h"
 #include "core/prompter.h"
 #include "document/file_ports.h"
-#include "editor/accidentals.h"
-#include "editor/note_editor.h"
+#include "score/note_placement.h"
 #include "solver/answer_file.h"
 
 namespace quillane::solver {
@@ -34,8 +33,8 @@ public:
 // them. Every shown answer clears `playTablesReady`, so that playback rebuilds its tables.
 class AnswerBrowser {
 public:
-    AnswerBrowser(editor::NoteEditor& editor, editor::Accidentals& accidentals,
-                  const core::ChordCatalogue& catalogue, const core::MessageTable& messages,
+    // Answers are written through placement; its Changed observer repaints the score.
+    AnswerBrowser(score::NotePlacement& placement, const core::ChordCatalogue& catalogue, const core::MessageTable& messages,
                   core::IPrompter& prompter, document::IFileDialogs& dialogs, IAnswerBar& bar,
                   bool& playTablesReady);
 
@@ -51,7 +50,7 @@ public:
     bool OpenFile(const QString& path);
     // Shows answers already read (an answer file, or one example answer) from answer 1. Fails,
     // with a message and nothing changed, when they do not fit the exercise.
-    bool Present(AnswerFileResult answers);
+    bool Present(AnswerTable answers);
     // Shows answer n (1..A) on the answer canvas.
     void ShowNext(int n);
     // txtAnsNumber changed: a number within 1..A shows that answer; anything else is ignored.
@@ -69,8 +68,7 @@ public:
 private:
     void CopyChordBoxes();
 
-    editor::NoteEditor& m_editor;
-    editor::Accidentals& m_accidentals;
+    score::NotePlacement& m_placement;
     const core::ChordCatalogue& m_catalogue;
     const core::MessageTable& m_messages;
     core::IPrompter& m_prompter;
@@ -79,7 +77,7 @@ private:
     bool& m_playTablesReady;
     QString m_folder;
     QString m_openedFolder;  // the folder of the last answer file opened
-    AnswerFileResult m_file;
+    AnswerTable m_file;
     int m_current = 0;
     int m_base = 0;                    // chord boxes of the answer canvas are base + c
     std::vector<int> m_givenNotes{0};  // given note element of chord c

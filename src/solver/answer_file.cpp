@@ -21,16 +21,15 @@ QByteArray AnswerLine(const std::vector<int>& codes, const std::vector<const Voi
     return line;
 }
 
-AnswerFileResult ReadAnswerFile(const QString& path, int maxAnswers) {
-    AnswerFileResult r;
+core::Result<AnswerTable, QString> ReadAnswerFile(const QString& path, int maxAnswers) {
+    AnswerTable r;
     // Never waits on a FIFO; a file beyond the limit could not be held in memory anyway.
-    const core::FileReadResult file = core::ReadRegularFile(path, kMaxAnswerFileBytes);
-    if (!file.Ok()) {
-        r.error = QStringLiteral("%1: %2").arg(path, file.error);
-        return r;
+    const auto file = core::ReadRegularFile(path, kMaxAnswerFileBytes);
+    if (!file) {
+        return core::Fail(QStringLiteral("%1: %2").arg(path, file.error().text));
     }
     // The values in order, whatever the line breaks: the counts, then 5 per chord.
-    const QByteArray& all = file.bytes;
+    const QByteArray& all = *file;
     std::vector<long long> values;
     long long value = 0;
     bool inNumber = false;
@@ -47,8 +46,7 @@ AnswerFileResult ReadAnswerFile(const QString& path, int maxAnswers) {
         if (c >= '0' && c <= '9') {
             value = value * 10 + (c - '0');
             if (value > 1000000000LL) {
-                r.error = QStringLiteral("%1: 数値が大きすぎます。").arg(path);
-                return r;
+                return core::Fail(QStringLiteral("%1: 数値が大きすぎます。").arg(path));
             }
             inNumber = true;
         } else if (c == '-' && !inNumber) {
@@ -56,28 +54,26 @@ AnswerFileResult ReadAnswerFile(const QString& path, int maxAnswers) {
         } else if (c == ',' || c == '\r' || c == '\n' || c == ' ') {
             flush();
         } else {
-            r.error = QStringLiteral("%1: 解答ファイルに数値でない文字があります。").arg(path);
-            return r;
+            return core::Fail(
+                QStringLiteral("%1: 解答ファイルに数値でない文字があります。").arg(path));
         }
     }
     flush();
     if (values.size() < 2 || values[0] < 1 || values[1] < 1 || values[1] > 1000) {
-        r.error = QStringLiteral("%1: 解答の数と和音の数が読めません。").arg(path);
-        return r;
+        return core::Fail(QStringLiteral("%1: 解答の数と和音の数が読めません。").arg(path));
     }
     if (values[0] > maxAnswers) {
-        r.error = QStringLiteral("%1: 解答が多すぎます（%2 件）。").arg(path).arg(values[0]);
-        return r;
+        return core::Fail(
+            QStringLiteral("%1: 解答が多すぎます（%2 件）。").arg(path).arg(values[0]));
     }
     const long long a = values[0];
     const long long n = values[1];
     if (static_cast<long long>(values.size()) - 2 < a * n * 5) {
-        r.error =
+        return core::Fail(
             QStringLiteral("%1: 解答ファイルが途中で切れています（%2 件 × %3 和音に足りません）。")
                 .arg(path)
                 .arg(a)
-                .arg(n);
-        return r;
+                .arg(n));
     }
     r.answers = static_cast<int>(a);
     r.chords = static_cast<int>(n);
@@ -90,19 +86,17 @@ AnswerFileResult ReadAnswerFile(const QString& path, int maxAnswers) {
                 const long long v = values[at++];
                 const bool bad = col == 0 ? (v < 1 || v > 9999) : (v < 0 || v > 127);
                 if (bad) {
-                    r.table.clear();
-                    r.error = QStringLiteral("%1: 解答 %2 の和音 %3 に範囲外の値 %4 があります。")
-                                  .arg(path)
-                                  .arg(i)
-                                  .arg(c)
-                                  .arg(v);
-                    return r;
+                    return core::Fail(
+                        QStringLiteral("%1: 解答 %2 の和音 %3 に範囲外の値 %4 があります。")
+                            .arg(path)
+                            .arg(i)
+                            .arg(c)
+                            .arg(v));
                 }
                 r.table[i][c][col] = static_cast<int16_t>(v);
             }
         }
     }
-    r.ok = true;
     return r;
 }
 

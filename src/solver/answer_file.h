@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/result.h"
 #include "solver/voicings.h"
 
 namespace quillane::solver {
@@ -20,9 +21,7 @@ QByteArray AnswerLine(const std::vector<int>& codes, const std::vector<const Voi
 
 // An answer file read whole: table[a][c] = {code, bass, tenor, alto, soprano} for answers
 // a = 1..A and chords c = 1..N (row and column 0 unused).
-struct AnswerFileResult {
-    bool ok = false;
-    QString error;
+struct AnswerTable {
     int answers = 0;
     int chords = 0;
     std::vector<std::vector<std::array<int16_t, 5>>> table;
@@ -34,7 +33,7 @@ struct AnswerFileResult {
 // more than `maxAnswers` answers in memory.
 // A folder, FIFO or device under the name, or a file larger than kMaxAnswerFileBytes, is
 // refused without waiting or reading it.
-AnswerFileResult ReadAnswerFile(const QString& path, int maxAnswers = 1000000);
+core::Result<AnswerTable, QString> ReadAnswerFile(const QString& path, int maxAnswers = 1000000);
 
 inline constexpr qint64 kMaxAnswerFileBytes = qint64{1} << 30;
 

@@ -16,9 +16,9 @@ AnswerRows RowsOfChain(const AnswerChain& chain) {
     return rows;
 }
 
-bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, const core::ChordCatalogue& catalogue,
+bool PlaceAnswerOnMainCanvas(score::NotePlacement& placement, const core::ChordCatalogue& catalogue,
                              const AnswerRows& rows, QString* error) {
-    document::Score& score = editor.GetScore();
+    document::Score& score = placement.GetScore();
     const correction::ExtractionResult given =
         correction::ExtractChords(score, correction::ExtractMode::Generate);
     const int n = given.tables.N();
@@ -51,7 +51,7 @@ bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, const core::ChordCatalo
     }
     const document::Score before = score;
     const WrittenAnswer written =
-        WriteAnswerOnCanvas(editor, document::kMainCanvas, bassGiven, chords, QStringLiteral("U"));
+        WriteAnswerOnCanvas(placement, document::kMainCanvas, bassGiven, chords, QStringLiteral("U"));
     if (!written.ok) {
         score = before;
         if (error) {
@@ -70,7 +70,6 @@ bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, const core::ChordCatalo
             b->Caption = chord ? chord->Caption : QString();
         }
     }
-    editor.MarkModified();
     return true;
 }
 

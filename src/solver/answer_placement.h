@@ -8,7 +8,7 @@
 
 #include "core/chord_catalogue.h"
 #include "document/score.h"
-#include "editor/note_editor.h"
+#include "score/note_placement.h"
 #include "solver/search.h"
 
 namespace quillane::solver {
@@ -23,8 +23,8 @@ AnswerRows RowsOfChain(const AnswerChain& chain);
 // the three generated voices of every chord as user notes in the slot of its given note (same
 // note value), written by WriteAnswerOnCanvas, and the chord code and caption in every chord
 // box. Fails, changing nothing, when the exercise's chords do not match the answer's or when
-// a note cannot be written so that it reads its pitch.
-bool PlaceAnswerOnMainCanvas(editor::NoteEditor& editor, const core::ChordCatalogue& catalogue,
+// a note cannot be written so that it reads its pitch. The caller marks the score changed.
+bool PlaceAnswerOnMainCanvas(score::NotePlacement& placement, const core::ChordCatalogue& catalogue,
                              const AnswerRows& rows, QString* error);
 
 }  // namespace quillane::solver

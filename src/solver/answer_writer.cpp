@@ -98,9 +98,9 @@ bool ShowableOnStaves(int pitch, int keySignature, bool minor) {
     return s && s->step >= kLowestStep && s->step <= kHighestStep;
 }
 
-WrittenAnswer WriteAnswerOnCanvas(editor::NoteEditor& editor, int canvas, bool bassGiven,
+WrittenAnswer WriteAnswerOnCanvas(score::NotePlacement& placement, int canvas, bool bassGiven,
                                   const std::vector<ChordToWrite>& chords, const QString& marker) {
-    document::Score& score = editor.GetScore();
+    document::Score& score = placement.GetScore();
     const int k = score.Keys.k;
     const bool minor = score.Exercise.IsMinor();
     const int givenVoice = bassGiven ? 1 : 4;
@@ -175,7 +175,7 @@ WrittenAnswer WriteAnswerOnCanvas(editor::NoteEditor& editor, int canvas, bool b
                          : (v <= split ? document::BassStaffY(e) : document::TrebleStaffY(e)) -
                                n->Height / 2;
             n->Visible = -1;
-            editor.SettleNote(index, canvas);
+            placement.SettleNote(index, canvas);
             if (!score.Notes.Exists(index)) {
                 return fail(c, QStringLiteral("音符を置けません。"));
             }
@@ -201,7 +201,7 @@ WrittenAnswer WriteAnswerOnCanvas(editor::NoteEditor& editor, int canvas, bool b
         }
     }
     out.ok = true;
-    editor.NotifyChanged();
+    placement.NotifyChanged();
     return out;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/score.h"
-#include "editor/note_editor.h"
+#include "score/note_placement.h"
 
 namespace quillane::solver {
 
@@ -64,7 +64,7 @@ struct WrittenAnswer {
 // given note's place. Generated notes carry `marker` ("U" or "L") and the given note's value.
 // Reads every written note back and fails, naming the chord, when one does not read its
 // pitch; the notes written so far stay for the caller to discard.
-WrittenAnswer WriteAnswerOnCanvas(editor::NoteEditor& editor, int canvas, bool bassGiven,
+WrittenAnswer WriteAnswerOnCanvas(score::NotePlacement& placement, int canvas, bool bassGiven,
                                   const std::vector<ChordToWrite>& chords, const QString& marker);
 
 }  // namespace quillane::solver

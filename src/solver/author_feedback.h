@@ -7,7 +7,7 @@
 
 #include "correction/rule_chords.h"
 #include "document/score.h"
-#include "editor/status_bar.h"
+#include "core/status_bar.h"
 #include "solver/big_count.h"
 
 namespace quillane::solver {
@@ -45,7 +45,7 @@ QString AccidentalInCText(int slot, int beatsPerMeasure);
 // refuses it; once no such note is left the panel is cleared again.
 class AccidentalWatch {
 public:
-    AccidentalWatch(const document::Score& score, editor::IStatusBar& statusBar)
+    AccidentalWatch(const document::Score& score, core::IStatusBar& statusBar)
         : m_score(score), m_statusBar(statusBar) {}
 
     // After an edit: compares the notes with signs with those seen before.
@@ -57,7 +57,7 @@ public:
 
 private:
     const document::Score& m_score;
-    editor::IStatusBar& m_statusBar;
+    core::IStatusBar& m_statusBar;
     std::vector<int16_t> m_seen;
     bool m_shown = false;
 };

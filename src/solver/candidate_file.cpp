@@ -98,7 +98,6 @@ FileResult WriteCandidateFile(const QString& path, const SequenceGraph& graph,
                               const core::ChordCatalogue& catalogue,
                               const std::function<bool()>& keepGoing,
                               std::optional<Count> freeBytes) {
-    FileResult r;
     const Count bytes = CandidateFileBytes(graph, catalogue);
     if (!freeBytes) {
         QStorageInfo storage(QFileInfo(path).absolutePath());
@@ -106,17 +105,14 @@ FileResult WriteCandidateFile(const QString& path, const SequenceGraph& graph,
         freeBytes = Count(static_cast<long>(storage.bytesAvailable()));
     }
     if (bytes > *freeBytes) {
-        r.error =
-            QStringLiteral(
-                "候補ファイル（%1 件、%2 バイト）を保存する空き容量がありません"
-                "（空き %3 バイト）。何も保存しませんでした。")
-                .arg(DigitsText(graph.Sequences()), DigitsText(bytes), DigitsText(*freeBytes));
-        return r;
+        return core::Fail(
+            QStringLiteral("候補ファイル（%1 件、%2 バイト）を保存する空き容量がありません"
+                           "（空き %3 バイト）。何も保存しませんでした。")
+                .arg(DigitsText(graph.Sequences()), DigitsText(bytes), DigitsText(*freeBytes)));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        r.error = file.errorString();
-        return r;
+        return core::Fail(file.errorString());
     }
     file.write(QByteArray::fromStdString(Digits(graph.Sequences())) + "\r\n");
     long long lines = 0;
@@ -139,18 +135,16 @@ FileResult WriteCandidateFile(const QString& path, const SequenceGraph& graph,
     }
     if (cancelled) {
         file.cancelWriting();
-        r.error = QStringLiteral("cancelled");
-        return r;
+        return core::Fail(QStringLiteral("cancelled"));
     }
     // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
     // must cancel, and commit() alone would rename the short file over the target.
     if (!file.flush() || !file.commit()) {
-        r.error = file.errorString();
+        const QString error = file.errorString();
         file.cancelWriting();
-        return r;
+        return core::Fail(error);
     }
-    r.ok = true;
-    return r;
+    return {};
 }
 
 CandidateFileReader::CandidateFileReader(const QString& path, int n,
@@ -158,11 +152,9 @@ CandidateFileReader::CandidateFileReader(const QString& path, int n,
     : m_file(path), m_n(n), m_rules(rules) {}
 
 FileResult CandidateFileReader::Open() {
-    FileResult r;
-    QString why;
-    if (!core::OpenRegularFile(m_file, m_file.fileName(), &why)) {  // never waits on a FIFO
-        r.error = QStringLiteral("%1: %2").arg(m_file.fileName(), why);
-        return r;
+    // Never waits on a FIFO.
+    if (const auto opened = core::OpenRegularFile(m_file, m_file.fileName()); !opened) {
+        return core::Fail(QStringLiteral("%1: %2").arg(m_file.fileName(), opened.error().text));
     }
     const QByteArray first = m_file.readLine().trimmed();
     m_line = 1;
@@ -171,13 +163,12 @@ FileResult CandidateFileReader::Open() {
         digits = digits && c >= '0' && c <= '9';
     }
     if (!digits) {
-        r.error = QStringLiteral("%1: 1 行目に候補の件数がありません。").arg(m_file.fileName());
-        return r;
+        return core::Fail(
+            QStringLiteral("%1: 1 行目に候補の件数がありません。").arg(m_file.fileName()));
     }
     m_count = Count(first.toStdString(), 10);  // decimal even with leading zeros
     m_read = 0;
-    r.ok = true;
-    return r;
+    return {};
 }
 
 bool CandidateFileReader::Next(std::vector<int>& codes) {
@@ -221,15 +212,14 @@ FileResult CandidateFileReader::Check(const QString& path, int n,
                                       const correction::RuleCatalogue& rules) {
     CandidateFileReader reader(path, n, rules);
     FileResult r = reader.Open();
-    if (!r.ok) {
+    if (!r) {
         return r;
     }
     std::vector<int> codes;
     while (reader.Next(codes)) {
     }
     if (!reader.Error().isEmpty()) {
-        r.ok = false;
-        r.error = reader.Error();
+        return core::Fail(reader.Error());
     }
     return r;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/chord_catalogue.h"
+#include "core/result.h"
 #include "correction/rule_chords.h"
 #include "solver/big_count.h"
 #include "solver/candidates.h"
@@ -26,10 +27,8 @@ QByteArray CandidateCodeLine(const std::vector<int>& codes);
 QByteArray CandidateCaptionLine(const std::vector<int>& codes,
                                 const core::ChordCatalogue& catalogue);
 
-struct FileResult {
-    bool ok = false;
-    QString error;
-};
+// The outcome of writing or opening a candidate file: nothing, or why it failed.
+using FileResult = core::Result<void, QString>;
 
 // The exact size in bytes of the candidate file of a graph, from the number of sequences
 // through every candidate.

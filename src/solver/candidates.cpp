@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/numeric.h"
-#include "editor/chord_tree.h"
+#include "score/chord_tree.h"
 
 namespace quillane::solver {
 
@@ -14,7 +14,7 @@ using correction::RuleChord;
 
 std::vector<int> CandidateCodes(const RuleCatalogue& rules, int vocabularySize, bool minor) {
     std::vector<int> codes;
-    for (const editor::ChordTreeNode& node : editor::BuildChordTree(vocabularySize, minor)) {
+    for (const score::ChordTreeNode& node : score::BuildChordTree(vocabularySize, minor)) {
         if (!node.IsChord()) {
             continue;
         }
@@ -216,42 +216,18 @@ void SequenceGraph::Build(const std::vector<int>& codes) {
 }
 
 bool SequenceGraph::Enumerate(const std::function<bool(const std::vector<int>&)>& visit) const {
-    if (m_n < 1 || m_starts.empty()) {
-        return true;
-    }
-    const size_t n = static_cast<size_t>(m_n);
-    std::vector<int> codes(n + 1, 0);
-    std::vector<int> node(n + 1, 0);    // candidate index at each position
-    std::vector<size_t> pos(n + 1, 0);  // position in the successor list being tried
-    // Iterative depth-first walk: sequences come out in lexicographic order.
-    size_t j = 1;
-    pos[1] = 0;
-    while (true) {
-        const std::vector<int>& options =
-            j == 1 ? m_starts : m_next[j - 1][static_cast<size_t>(node[j - 1])];
-        if (pos[j] >= options.size()) {
-            if (j == 1) {
-                return true;
-            }
-            --j;
-            ++pos[j];
-            continue;
+    Cursor cursor(*this);
+    std::vector<int> codes;
+    while (cursor.Next(codes)) {
+        if (!visit(codes)) {
+            return false;
         }
-        node[j] = options[pos[j]];
-        codes[j] = m_candidates[j][static_cast<size_t>(node[j])];
-        if (j == n) {
-            if (!visit(codes)) {
-                return false;
-            }
-            ++pos[j];
-            continue;
-        }
-        ++j;
-        pos[j] = 0;
     }
+    return true;
 }
 
-SequenceGraph::Cursor::Cursor(const SequenceGraph& graph) : m_graph(graph) {
+SequenceGraph::Cursor::Cursor(const SequenceGraph& graph, Enter enter)
+    : m_graph(graph), m_enter(std::move(enter)) {
     const size_t n = static_cast<size_t>(graph.N());
     m_node.assign(n + 1, 0);
     m_pos.assign(n + 1, 0);
@@ -267,6 +243,8 @@ bool SequenceGraph::Cursor::Next(std::vector<int>& codes) {
         ++m_pos[m_j];  // past the sequence returned last
     }
     m_resume = true;
+    // Iterative depth-first walk: m_pos[j] is the place in position j's options (the starts,
+    // or the successors of the candidate before) being tried.
     while (true) {
         const std::vector<int>& options =
             m_j == 1 ? m_graph.Starts() : m_graph.Next(static_cast<int>(m_j - 1), m_node[m_j - 1]);
@@ -280,6 +258,10 @@ bool SequenceGraph::Cursor::Next(std::vector<int>& codes) {
             continue;
         }
         m_node[m_j] = options[m_pos[m_j]];
+        if (m_enter && !m_enter(m_j, m_node[m_j])) {
+            ++m_pos[m_j];
+            continue;
+        }
         if (m_j == n) {
             codes.assign(n + 1, 0);
             for (size_t j = 1; j <= n; ++j) {

@@ -69,15 +69,22 @@ public:
     // Returns false when stopped.
     bool Enumerate(const std::function<bool(const std::vector<int>& codes)>& visit) const;
 
-    // Pulls the sequences one at a time, in the same order as Enumerate.
+    // The one depth-first walk over the graph: pulls the sequences one at a time, in the same
+    // order as Enumerate (lexicographic by candidate index). A walk given `enter` asks it about
+    // every candidate it places at a position j (1..N), with the path before it in place
+    // (Node(1..j - 1)); a candidate it refuses is skipped with every sequence through it.
     class Cursor {
     public:
-        explicit Cursor(const SequenceGraph& graph);
+        using Enter = std::function<bool(size_t j, int candidate)>;
+        explicit Cursor(const SequenceGraph& graph, Enter enter = {});
         // The next sequence's codes [1..N]; false after the last.
         bool Next(std::vector<int>& codes);
+        // The candidate index at position j of the path walked (1..N).
+        int Node(size_t j) const { return m_node[j]; }
 
     private:
         const SequenceGraph& m_graph;
+        Enter m_enter;
         std::vector<int> m_node;
         std::vector<size_t> m_pos;
         size_t m_j = 1;

@@ -17,13 +17,11 @@ CandidateFileSource::CandidateFileSource(const QString& path, int n,
 
 FileResult CandidateFileSource::Open() {
     FileResult r = CandidateFileReader::Check(m_path, m_n, m_rules);
-    if (!r.ok) {
+    if (!r) {
         return r;
     }
     if (!Rewind()) {
-        r.ok = false;
-        r.error = QStringLiteral("%1: 読み直せません。").arg(m_path);
-        return r;
+        return core::Fail(QStringLiteral("%1: 読み直せません。").arg(m_path));
     }
     m_size = m_reader->Sequences();
     return r;
@@ -31,7 +29,7 @@ FileResult CandidateFileSource::Open() {
 
 bool CandidateFileSource::Rewind() {
     m_reader = std::make_unique<CandidateFileReader>(m_path, m_n, m_rules);
-    return m_reader->Open().ok;
+    return m_reader->Open().has_value();
 }
 
 namespace {

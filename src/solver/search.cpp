@@ -163,10 +163,10 @@ bool Solver::Sample(gmp_randclass& random, AnswerChain& out) {
     }
 }
 
-Solver::AnsweredCursor::AnsweredCursor(Solver& solver) : m_solver(solver) {
+Solver::AnsweredCursor::AnsweredCursor(Solver& solver)
+    : m_solver(solver),
+      m_walk(solver.m_graph, [this](size_t j, int candidate) { return Enter(j, candidate); }) {
     const size_t n = static_cast<size_t>(solver.N());
-    m_node.assign(n + 1, 0);
-    m_pos.assign(n + 1, 0);
     m_reached.assign(n + 1, {});
     m_done = n < 1 || solver.TotalAnswers() == 0;
 }
@@ -177,8 +177,10 @@ bool Solver::AnsweredCursor::Enter(size_t j, int candidate) {
     const SequenceGraph& g = m_solver.m_graph;
     const int code = g.Candidates(static_cast<int>(j))[static_cast<size_t>(candidate)];
     const size_t count = m_solver.m_voicings.At(code, static_cast<int>(j)).size();
-    const bool flag = j >= 2 && m_solver.m_connections.IsDominant(g.Candidates(
-                                    static_cast<int>(j - 1))[static_cast<size_t>(m_node[j - 1])]);
+    const auto codeAt = [&](size_t k) {
+        return g.Candidates(static_cast<int>(k))[static_cast<size_t>(m_walk.Node(k))];
+    };
+    const bool flag = j >= 2 && m_solver.m_connections.IsDominant(codeAt(j - 1));
     auto& reached = m_reached[j];
     reached.assign(count, 0);
     bool any = false;
@@ -189,10 +191,8 @@ bool Solver::AnsweredCursor::Enter(size_t j, int candidate) {
         }
         return any;
     }
-    const int prevCode = g.Candidates(static_cast<int>(j - 1))[static_cast<size_t>(m_node[j - 1])];
-    const bool dominantBefore =
-        j >= 3 && m_solver.m_connections.IsDominant(
-                      g.Candidates(static_cast<int>(j - 2))[static_cast<size_t>(m_node[j - 2])]);
+    const int prevCode = codeAt(j - 1);
+    const bool dominantBefore = j >= 3 && m_solver.m_connections.IsDominant(codeAt(j - 2));
     const ConnectionTable& table =
         m_solver.m_connections.Between(static_cast<int>(j), prevCode, code, dominantBefore);
     const auto& before = m_reached[j - 1];
@@ -212,42 +212,8 @@ bool Solver::AnsweredCursor::Enter(size_t j, int candidate) {
 }
 
 bool Solver::AnsweredCursor::Next(std::vector<int>& codes) {
-    if (m_done) {
-        return false;
-    }
-    const SequenceGraph& g = m_solver.m_graph;
-    const size_t n = static_cast<size_t>(g.N());
-    if (m_resume) {
-        ++m_pos[m_j];
-    }
-    m_resume = true;
-    while (true) {
-        const std::vector<int>& options =
-            m_j == 1 ? g.Starts() : g.Next(static_cast<int>(m_j - 1), m_node[m_j - 1]);
-        if (m_pos[m_j] >= options.size()) {
-            if (m_j == 1) {
-                m_done = true;
-                return false;
-            }
-            --m_j;
-            ++m_pos[m_j];
-            continue;
-        }
-        m_node[m_j] = options[m_pos[m_j]];
-        if (!Enter(m_j, m_node[m_j])) {
-            ++m_pos[m_j];
-            continue;
-        }
-        if (m_j == n) {
-            codes.assign(n + 1, 0);
-            for (size_t j = 1; j <= n; ++j) {
-                codes[j] = g.Candidates(static_cast<int>(j))[static_cast<size_t>(m_node[j])];
-            }
-            return true;
-        }
-        ++m_j;
-        m_pos[m_j] = 0;
-    }
+    // The walk over the graph, entering only prefixes that still lead to an answer.
+    return !m_done && m_walk.Next(codes);
 }
 
 ChainSearch::ChainSearch(Solver& solver, const std::vector<int>& codes)

@@ -44,17 +44,17 @@ public:
     class AnsweredCursor {
     public:
         explicit AnsweredCursor(Solver& solver);
+        // The walk asks this cursor about every prefix: it stays where it was made.
+        AnsweredCursor(const AnsweredCursor&) = delete;
+        AnsweredCursor& operator=(const AnsweredCursor&) = delete;
         bool Next(std::vector<int>& codes);
 
     private:
         bool Enter(size_t j, int candidate);
         Solver& m_solver;
-        std::vector<int> m_node;
-        std::vector<size_t> m_pos;
+        SequenceGraph::Cursor m_walk;
         std::vector<std::vector<char>> m_reached;  // voicings reached at each position
-        size_t m_j = 1;
         bool m_done = false;
-        bool m_resume = false;
     };
 
 private:

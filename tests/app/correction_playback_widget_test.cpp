@@ -18,11 +18,11 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
-#include "correction/view/generator_panel.h"
-#include "editor/view/score_glyphs.h"
+#include "solver/view/answer_generator_panel.h"
 #include "editor/view/score_view.h"
 #include "fakes.h"
 #include "playback/recording_midi_output.h"
+#include "render/score_glyphs.h"
 #include "running_program.h"
 
 namespace quillane::app::view {
@@ -211,7 +211,7 @@ TEST_F(RunningProgram, AnotherScoreTakesAwayTheAnswersOfTheLastOne) {
     ASSERT_NE(indicator, nullptr);
     // The progress texts show whole, however long their numbers.
     auto* panel =
-        windows->Frame()->findChild<correction::view::GeneratorPanel*>(QStringLiteral("picCreate"));
+        windows->Frame()->findChild<solver::view::AnswerGeneratorPanel*>(QStringLiteral("picCreate"));
     ASSERT_NE(panel, nullptr);
     for (const QString& text : {QStringLiteral("ファイルを保存しています。 100% 終了"),
                                 QStringLiteral("データを構築しています。 33.3333333333333 %終了"),

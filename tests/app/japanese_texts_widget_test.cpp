@@ -38,9 +38,9 @@
 #include "editor/view/exercise_dialog.h"
 #include "editor/view/login_dialog.h"
 #include "editor/view/new_score_dialog.h"
-#include "editor/view/score_glyphs.h"
 #include "fakes.h"
 #include "playback/recording_midi_output.h"
+#include "render/score_glyphs.h"
 #include "running_program.h"
 #include "ui/qt_translations.h"
 

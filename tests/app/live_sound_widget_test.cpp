@@ -19,12 +19,12 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
-#include "editor/view/score_glyphs.h"
 #include "fakes.h"
 #include "live_audio.h"
 #include "playback/devices/fluid_synth_output.h"
 #include "playback/devices/score_render.h"
 #include "playback/play_tick.h"
+#include "render/score_glyphs.h"
 #include "running_program.h"
 
 namespace quillane::app::view {
@@ -211,8 +211,11 @@ std::vector<std::string> LivePlayback::PlayAndListen(Ending ending) {
     app::testing::FakePrompter quiet;
     const playback::devices::RenderResult render = playback::devices::RenderScoreToWav(
         state.score, tempo, out.filePath("render.wav"), quiet, state.messages);
-    if (!render.ok || render.intervalMs != interval) {
-        return {"the render failed: " + render.error.toStdString()};
+    if (!render) {
+        return {"the render failed: " + render.error().toStdString()};
+    }
+    if (render->intervalMs != interval) {
+        return {"the render failed: interval " + std::to_string(render->intervalMs)};
     }
     const Pcm wav = ReadWav(out.filePath("render.wav"));
 

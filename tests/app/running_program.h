@@ -19,8 +19,8 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
-#include "editor/view/score_glyphs.h"
 #include "fakes.h"
+#include "render/score_glyphs.h"
 #include "playback/midi_output.h"
 
 namespace quillane::app::view::testing {
@@ -97,7 +97,7 @@ public:
         state.shell.SettingsPath = m_config.filePath("ZMRcontents.cfg");
         state.shell.AuthorMode = options.author;
         const QString family =
-            editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
+            render::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
         windows = std::make_unique<ShellWindows>(state, prompter, dispatcher, family);
         shell = std::make_unique<Shell>(state, prompter, dispatcher, midi, *windows);
         windows->SetShell(shell.get());

@@ -67,11 +67,11 @@ TEST(SettingsRecord, ReadsEveryFieldAndWritesTheSameBytes) {
     // Through the file: write, read back, same record and same bytes on disk.
     QTemporaryDir dir;
     const QString path = dir.filePath("sub/ZMRcontents.cfg");
-    QString error;
-    ASSERT_TRUE(WriteSettingsFile(path, *record, &error)) << error.toStdString();
-    const SettingsReadResult read = ReadSettingsFile(path);
-    EXPECT_TRUE(read.fromFile);
-    EXPECT_EQ(read.record, *record);
+    const auto saved = WriteSettingsFile(path, *record);
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    const auto read = ReadSettingsFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, *record);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toHex(), bytes.toHex());
@@ -101,9 +101,9 @@ TEST(SettingsRecord, ShortMissingOrDamagedFileGivesDefaults) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(full.left(length));
         file.close();
-        const SettingsReadResult read = ReadSettingsFile(path);
-        EXPECT_FALSE(read.fromFile) << length;
-        EXPECT_EQ(read.record, SettingsRecord()) << length;
+        const auto read = ReadSettingsFile(path);
+        EXPECT_FALSE(read) << length;
+        EXPECT_EQ(read.value_or(SettingsRecord()), SettingsRecord()) << length;
     }
     // A negative string length cannot be read.
     QByteArray negative = full;
@@ -111,9 +111,9 @@ TEST(SettingsRecord, ShortMissingOrDamagedFileGivesDefaults) {
     negative[1] = char(0xFF);
     EXPECT_FALSE(ParseSettingsRecord(negative));
 
-    const SettingsReadResult missing = ReadSettingsFile(dir.filePath("none.cfg"));
-    EXPECT_FALSE(missing.fromFile);
-    EXPECT_EQ(missing.record, SettingsRecord());
+    const auto missing = ReadSettingsFile(dir.filePath("none.cfg"));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.value_or(SettingsRecord()), SettingsRecord());
 }
 
 TEST(SettingsRecord, ReservedStringsAreWrittenEmptyAndTrailingBytesIgnored) {

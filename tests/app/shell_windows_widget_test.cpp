@@ -14,9 +14,9 @@
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
 #include "editor/view/indicator_strip.h"
-#include "editor/view/score_glyphs.h"
 #include "editor/view/score_view.h"
 #include "fakes.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::app::view {
 namespace {
@@ -66,7 +66,7 @@ TEST(ShellWindows, StartsTheFrameAndDrawsTheGrandStaffWhereTheGeometrySays) {
     playback::MidiOutput midi(device, prompter, state.messages);
     CommandDispatcher dispatcher(prompter);
     const QString family =
-        editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
+        render::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
     ASSERT_FALSE(family.isEmpty());
     ShellWindows windows(state, prompter, dispatcher, family);
     Shell shell(state, prompter, dispatcher, midi, windows);

@@ -118,10 +118,9 @@ TEST_F(StartupTest, FirstStartUsesDefaultsAndShutdownWritesThem) {
 
     shell.FormUnload();
     EXPECT_EQ(state.shell.RunState, kRunStateEnd);
-    const document::SettingsReadResult written =
-        document::ReadSettingsFile(state.shell.SettingsPath);
-    EXPECT_TRUE(written.fromFile);
-    EXPECT_EQ(written.record, document::SettingsRecord());
+    const auto written = document::ReadSettingsFile(state.shell.SettingsPath);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, document::SettingsRecord());
 }
 
 TEST_F(StartupTest, SavedSettingsAreAppliedAtTheNextStart) {

@@ -11,9 +11,9 @@
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
 #include "document/coordinates.h"
-#include "editor/view/score_glyphs.h"
 #include "editor/view/score_view.h"
 #include "fakes.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::app::view {
 namespace {
@@ -61,7 +61,7 @@ TEST(UndoInTheProgram, EditMenuFollowsTheActionsAndTheChangedFlag) {
     playback::MidiOutput midi(device, prompter, state.messages);
     CommandDispatcher dispatcher(prompter);
     const QString family =
-        editor::view::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
+        render::LoadMusicFont(state.shell.AppFolder + QStringLiteral("bravura.otf"));
     ShellWindows windows(state, prompter, dispatcher, family);
     Shell shell(state, prompter, dispatcher, midi, windows);
     windows.SetShell(&shell);

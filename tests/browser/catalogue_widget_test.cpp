@@ -12,7 +12,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
-#include "editor/view/score_glyphs.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::app::view {
 namespace {
@@ -66,8 +66,8 @@ public:
         : midi(device, prompter, state.messages),
           dispatcher(prompter),
           windows(state, prompter, dispatcher,
-                  editor::view::LoadMusicFont(QStringLiteral(QUILLANE_APP_DATA_DIR) +
-                                              QStringLiteral("/bravura.otf"))),
+                  render::LoadMusicFont(QStringLiteral(QUILLANE_APP_DATA_DIR) +
+                                        QStringLiteral("/bravura.otf"))),
           shell(state, prompter, dispatcher, midi, windows) {
         windows.SetShell(&shell);
         shell.RegisterCommands();

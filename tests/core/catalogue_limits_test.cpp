@@ -20,8 +20,7 @@ TEST(CatalogueLimits, TenThousandDefinitionsLoad) {
         text += Definition(code);
     }
     ChordCatalogue catalogue;
-    ASSERT_EQ(catalogue.LoadFromText(text, QStringLiteral("Chord2.crd")).status,
-              ChordLoadResult::Status::Ok);
+    ASSERT_TRUE(catalogue.LoadFromText(text, QStringLiteral("Chord2.crd")));
     EXPECT_EQ(catalogue.Count(), 10000);
     for (const int code : {0, 1, 1001, 2100, 9999}) {
         ASSERT_NE(catalogue.FindByCode(code), nullptr) << code;
@@ -45,10 +44,11 @@ TEST(CatalogueLimits, RefusalsSayWhy) {
     };
     for (const Case& c : cases) {
         ChordCatalogue catalogue;
-        const ChordLoadResult result = catalogue.LoadFromText(c.text, QStringLiteral("x.crd"));
-        EXPECT_EQ(result.status, ChordLoadResult::Status::BadItem) << c.says;
-        EXPECT_TRUE(result.description.contains(QString::fromUtf8(c.says)))
-            << result.description.toStdString();
+        const auto result = catalogue.LoadFromText(c.text, QStringLiteral("x.crd"));
+        ASSERT_FALSE(result) << c.says;
+        EXPECT_EQ(result.error().status, ChordLoadError::Status::BadItem) << c.says;
+        EXPECT_TRUE(result.error().description.contains(QString::fromUtf8(c.says)))
+            << result.error().description.toStdString();
         EXPECT_EQ(catalogue.Count(), 0);
     }
 }

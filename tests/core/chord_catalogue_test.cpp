@@ -14,7 +14,7 @@ const char* kTwoChords =
 
 TEST(ChordCatalogue, LoadsDefinitionsAcrossLines) {
     ChordCatalogue cat;
-    ASSERT_EQ(cat.LoadFromText(kTwoChords, "Chord2.crd").status, ChordLoadResult::Status::Ok);
+    ASSERT_TRUE(cat.LoadFromText(kTwoChords, "Chord2.crd"));
     EXPECT_EQ(cat.Count(), 2);
     EXPECT_TRUE(cat.IsBeing("0004"));
     EXPECT_FALSE(cat.IsBeing("0002"));
@@ -30,41 +30,44 @@ TEST(ChordCatalogue, LoadsDefinitionsAcrossLines) {
 
 TEST(ChordCatalogue, EmptyCountAndQuotedComma) {
     ChordCatalogue cat;
-    EXPECT_EQ(cat.LoadFromText("0\r\n", "Chord2.crd").status, ChordLoadResult::Status::Ok);
+    EXPECT_TRUE(cat.LoadFromText("0\r\n", "Chord2.crd"));
     EXPECT_EQ(cat.Count(), 0);
-    ASSERT_EQ(cat.LoadFromText("1\r\n0001,\"I,x\",I,0,\"\",0,0,0,4,7,\"\",C,\"\",\"\"", "c")
-                  .status,
-              ChordLoadResult::Status::Ok);
+    ASSERT_TRUE(cat.LoadFromText("1\r\n0001,\"I,x\",I,0,\"\",0,0,0,4,7,\"\",C,\"\",\"\"", "c"));
     EXPECT_EQ(cat.Caption("0001"), "I,x");
 }
 
 TEST(ChordCatalogue, RefusesDuplicatesTruncationAndNonNumbers) {
     struct Case {
         const char* text;
-        ChordLoadResult::Status status;
+        ChordLoadError::Status status;
     };
     const Case cases[] = {
         {"2\r\n0001,I,I,0,\"\",0,0,0,4,7,\"\",C,\"\",\"\"\r\n0001,I,I,0,\"\",0,0,0,4,7,\"\",C,\"\","
          "\"\"",
-         ChordLoadResult::Status::DuplicateIndex},
-        {"2\r\n0001,I,I,0,\"\",0,0,0,4,7,\"\",C,\"\",\"\"\r\n0002,II,II", ChordLoadResult::Status::BadItem},
-        {"1\r\n0001,I,I,x,\"\",0,0,0,4,7,\"\",C,\"\",\"\"", ChordLoadResult::Status::BadItem},
-        {"1\r\n0001,I,I,0,\"\",0,0,0,four,7,\"\",C,\"\",\"\"", ChordLoadResult::Status::BadItem},
-        {"many", ChordLoadResult::Status::BadItem},
+         ChordLoadError::Status::DuplicateIndex},
+        {"2\r\n0001,I,I,0,\"\",0,0,0,4,7,\"\",C,\"\",\"\"\r\n0002,II,II",
+         ChordLoadError::Status::BadItem},
+        {"1\r\n0001,I,I,x,\"\",0,0,0,4,7,\"\",C,\"\",\"\"", ChordLoadError::Status::BadItem},
+        {"1\r\n0001,I,I,0,\"\",0,0,0,four,7,\"\",C,\"\",\"\"", ChordLoadError::Status::BadItem},
+        {"many", ChordLoadError::Status::BadItem},
     };
     for (const Case& c : cases) {
         ChordCatalogue cat;
-        const ChordLoadResult r = cat.LoadFromText(c.text, "Chord2.crd");
-        EXPECT_EQ(r.status, c.status) << c.text;
-        EXPECT_TRUE(r.description.contains("Chord2.crd")) << r.description.toStdString();
+        const auto r = cat.LoadFromText(c.text, "Chord2.crd");
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_EQ(r.error().status, c.status) << c.text;
+        EXPECT_TRUE(r.error().description.contains("Chord2.crd"))
+            << r.error().description.toStdString();
     }
     ChordCatalogue cat;
-    EXPECT_EQ(cat.Load("/nonexistent/Chord2.crd").status, ChordLoadResult::Status::Missing);
+    const auto missing = cat.Load("/nonexistent/Chord2.crd");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().status, ChordLoadError::Status::Missing);
 }
 
 TEST(ChordCatalogue, ToneFunctionByGroup) {
     ChordCatalogue cat;
-    ASSERT_EQ(cat.Load(QUILLANE_APP_DATA_DIR "/Chord2.crd").status, ChordLoadResult::Status::Ok);
+    ASSERT_TRUE(cat.Load(QUILLANE_APP_DATA_DIR "/Chord2.crd"));
     EXPECT_EQ(cat.Count(), 178);
     struct Case {
         int d, code, function;
@@ -77,7 +80,6 @@ TEST(ChordCatalogue, ToneFunctionByGroup) {
     }
     EXPECT_THROW(cat.ToneFunction(0, 999), ChordLookupError);
     ChordCatalogue odd;
-    ASSERT_EQ(odd.LoadFromText("1\r\n0001,X,III,0,\"\",4,4,4,7,11,\"\",E,m,\"\"", "c").status,
-              ChordLoadResult::Status::Ok);
+    ASSERT_TRUE(odd.LoadFromText("1\r\n0001,X,III,0,\"\",4,4,4,7,11,\"\",E,m,\"\"", "c"));
     EXPECT_THROW(odd.ToneFunction(4, 1), UnknownChordGroupError);
 }

@@ -20,8 +20,8 @@ const core::ChordCatalogue& Catalogue() {
     static const core::ChordCatalogue catalogue = [] {
         core::ChordCatalogue c;
         const auto result = c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"));
-        if (result.status != core::ChordLoadResult::Status::Ok) {
-            ADD_FAILURE() << "chord catalogue: " << result.description.toStdString();
+        if (!result) {
+            ADD_FAILURE() << "chord catalogue: " << result.error().description.toStdString();
         }
         return c;
     }();

@@ -185,7 +185,7 @@ private:
 TEST(ExerciseLibrary, EveryExerciseHasAFaultlessAnswer) {
     const QString data = QStringLiteral(QUILLANE_APP_DATA_DIR);
     core::ChordCatalogue chords;
-    ASSERT_EQ(chords.Load(data + "/Chord2.crd").status, core::ChordLoadResult::Status::Ok);
+    ASSERT_TRUE(chords.Load(data + "/Chord2.crd"));
     const RuleCatalogue catalogue(chords);
     const QDir folder(data + "/contents/ex");
     const QStringList files = folder.entryList({"*.hm"}, QDir::Files, QDir::Name);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "answer_builder.h"
+#include "core/message_ids.h"
 #include "core/message_table.h"
 #include "correction/correction.h"
 #include "correction/play_tables.h"
@@ -389,18 +390,20 @@ TEST(PlayTables, RefusesAnEmptyScoreAndUnplayableLengths) {
     Score empty = Empty(1, 1);
     EXPECT_FALSE(BuildPlayTables(empty, 0, t, prompter, Messages()));
     ASSERT_EQ(prompter.shown.size(), 1U);
-    EXPECT_EQ(prompter.shown[0].text, Messages().Text(40));
+    EXPECT_EQ(prompter.shown[0].text, Messages().Text(core::msg::kPlayNothingToPlay));
     EXPECT_EQ(prompter.shown[0].icon, core::IPrompter::Icon::Warning);
 
     Score eighth = Empty(1, 1);
     Place(eighth, 1, {C3, E4, G4, C5}, I, {"4", "4", "4", "8"});
     EXPECT_FALSE(BuildPlayTables(eighth, 0, t, prompter, Messages()));
-    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("4") + Messages().Text(41));
+    EXPECT_EQ(prompter.shown.back().text,
+              QStringLiteral("4") + Messages().Text(core::msg::kPlayShorterThanBeat));
 
     Score dotted = Empty(1, 2);
     Place(dotted, 1, {C3, E4, G4, C5}, I, {"4", "4", "4", "3"});
     EXPECT_FALSE(BuildPlayTables(dotted, 0, t, prompter, Messages()));
-    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("4") + Messages().Text(42));
+    EXPECT_EQ(prompter.shown.back().text,
+              QStringLiteral("4") + Messages().Text(core::msg::kPlayNotWholeBeats));
     EXPECT_FALSE(t.PlayTablesReady);
 }
 

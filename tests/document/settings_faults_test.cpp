@@ -29,9 +29,11 @@ protected:
         changed.HomePageAddress = QStringLiteral("0203http://example.org/新しい頁");
         changed.KeyNameLanguage = 2;
     }
-    void ExpectKept(bool written, const QString& error) {
+    void ExpectKept(const core::Result<void, QString>& written) {
         EXPECT_FALSE(written);
-        EXPECT_FALSE(error.isEmpty());
+        if (!written) {
+            EXPECT_FALSE(written.error().isEmpty());
+        }
         EXPECT_EQ(FileBytes(path), kept);
         EXPECT_EQ(FolderEntries(folder), entries);
     }
@@ -45,29 +47,27 @@ protected:
 };
 
 TEST_F(SettingsFaultsTest, DiskFullKeepsThePreviousSettings) {
-    QString error;
-    bool written = true;
+    core::Result<void, QString> written;
     {
         quillane::testing::FileSizeLimit full(16);
         ASSERT_TRUE(full.Ok());
-        written = WriteSettingsFile(path, changed, &error);
+        written = WriteSettingsFile(path, changed);
     }
-    ExpectKept(written, error);
+    ExpectKept(written);
     ASSERT_TRUE(WriteSettingsFile(path, changed));  // with room again, the write goes through
-    EXPECT_EQ(ReadSettingsFile(path).record, changed);
+    EXPECT_EQ(ReadSettingsFile(path).value_or(SettingsRecord()), changed);
 }
 
 TEST_F(SettingsFaultsTest, UnwritableFolderKeepsThePreviousSettings) {
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    QString error;
-    bool written = true;
+    core::Result<void, QString> written;
     {
         quillane::testing::WithoutFileOverride asUser;
         ASSERT_TRUE(asUser.Ok());
-        written = WriteSettingsFile(path, changed, &error);
+        written = WriteSettingsFile(path, changed);
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ExpectKept(written, error);
+    ExpectKept(written);
 }
 
 TEST_F(SettingsFaultsTest, FolderOrFifoUnderTheNameGivesTheDefaults) {
@@ -78,12 +78,14 @@ TEST_F(SettingsFaultsTest, FolderOrFifoUnderTheNameGivesTheDefaults) {
         ASSERT_FALSE(QFileInfo::exists(path));
         ASSERT_TRUE(fifo ? quillane::testing::MakeFifo(path) : QDir().mkpath(path));
         // A wait on the FIFO would hang here until the test's timeout.
-        const SettingsReadResult read = ReadSettingsFile(path);
-        EXPECT_FALSE(read.fromFile);
-        EXPECT_EQ(read.record, SettingsRecord());
-        QString error;
-        EXPECT_FALSE(WriteSettingsFile(path, changed, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const auto read = ReadSettingsFile(path);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(read.value_or(SettingsRecord()), SettingsRecord());
+        const auto written = WriteSettingsFile(path, changed);
+        EXPECT_FALSE(written);
+        if (!written) {
+            EXPECT_FALSE(written.error().isEmpty());
+        }
         EXPECT_EQ(QFileInfo(path).isDir(), !fifo);
         EXPECT_FALSE(QFileInfo(path).isFile());
     }
@@ -91,7 +93,7 @@ TEST_F(SettingsFaultsTest, FolderOrFifoUnderTheNameGivesTheDefaults) {
 
 TEST_F(SettingsFaultsTest, HugeFileGivesTheDefaults) {
     ASSERT_TRUE(quillane::testing::MakeSparseFile(path, kept, 100 * 1024 * 1024));
-    EXPECT_FALSE(ReadSettingsFile(path).fromFile);
+    EXPECT_FALSE(ReadSettingsFile(path));
 }
 
 }  // namespace

@@ -184,8 +184,7 @@ TEST_F(AccidentalsTest, PlaceNoteByPitchSpellings) {
 }
 
 TEST_F(AccidentalsTest, PlaceNoteByPitchWithAChordUsesItsMembers) {
-    ASSERT_EQ(catalogue.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")).status,
-              core::ChordLoadResult::Status::Ok);
+    ASSERT_TRUE(catalogue.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")));
     SetKey(0, true);  // A minor
     // The leading tone of V: G#4, not Ab4.
     const int n = acc.PlaceNoteByPitch(68, 1, false, QStringLiteral("q"), QStringLiteral("U4"), 0,

@@ -17,7 +17,7 @@ namespace quillane::editor::testing {
 inline const core::ChordCatalogue& ShippedCatalogue() {
     static const core::ChordCatalogue catalogue = [] {
         core::ChordCatalogue c;
-        c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"));
+        (void)c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"));
         return c;
     }();
     return catalogue;

@@ -13,6 +13,7 @@
 #include "document/coordinates.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
+#include "editor/staff_layout.h"
 
 namespace quillane::editor {
 namespace {
@@ -202,6 +203,53 @@ TEST_F(FileCommandsTest, LoadingSetsUpTheWindow) {
     EXPECT_FALSE(doc.DirtyFlag);
     EXPECT_TRUE(doc.DialogAccepted);
     EXPECT_EQ(doc.CurrentFilePath, Path("ex.hm"));
+}
+
+// Opening a file over a score that holds elements leaves exactly the file's elements, placed
+// as its records are placed on staves freshly laid out for it, and the file's key tables.
+TEST_F(FileCommandsTest, LoadingReplacesTheScoreByTheFilesPlacement) {
+    BuildScore();
+    for (const char* name : {"contents/ex/q01.hm", "st03.hm"}) {
+        const QString path = QStringLiteral(QUILLANE_APP_DATA_DIR "/") + QString::fromLatin1(name);
+        SCOPED_TRACE(name);
+        files.LoadHarmonyFile(path);
+        ASSERT_EQ(doc.CurrentFilePath, path);
+
+        const document::HarmonyReadResult read = document::ReadHarmonyFile(path);
+        ASSERT_TRUE(read.Ok());
+        document::Score placed;
+        EditorState placedState;
+        bool dirty = false;
+        editor::testing::FakePrompter quiet;
+        core::CommandStateTable placedCommands;
+        NoteEditor placedEditor(placed, placedState, dirty, quiet, placedCommands);
+        Accidentals placedAcc(placedEditor);
+        placed.Header = read.file.Header;
+        placed.Exercise = read.file.Exercise;
+        ASSERT_TRUE(DrawStaves(placed, DrawStavesInput{}, nullptr, nullptr).has_value());
+        placed.ElementCollection = read.file.Elements;
+        EXPECT_EQ(placedAcc.PlaceStoredElements(), 0);
+
+        EXPECT_EQ(score.Keys.k, placed.Keys.k);
+        EXPECT_EQ(score.Keys.KeyScale, placed.Keys.KeyScale);
+        for (int list : {document::kNoteElement, document::kScoreSymbol, document::kChordBox}) {
+            const document::ElementList& shown = score.List(list);
+            const document::ElementList& meant = placed.List(list);
+            ASSERT_EQ(shown.Indices(), meant.Indices()) << "list " << list;
+            for (int i : meant.Indices()) {
+                const Element& a = *shown.Find(i);
+                const Element& b = *meant.Find(i);
+                EXPECT_EQ(a.Left, b.Left) << list << "/" << i;
+                EXPECT_EQ(a.Top, b.Top) << list << "/" << i;
+                EXPECT_EQ(a.Caption, b.Caption) << list << "/" << i;
+                EXPECT_EQ(a.Tag, b.Tag) << list << "/" << i;
+                EXPECT_EQ(a.LinkItem, b.LinkItem) << list << "/" << i;
+                EXPECT_EQ(a.ForeColor, b.ForeColor) << list << "/" << i;
+                EXPECT_EQ(a.BackColor, b.BackColor) << list << "/" << i;
+                EXPECT_EQ(a.Visible, b.Visible) << list << "/" << i;
+            }
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, AdviceBeyondTheHintsAndAddressRanks) {

@@ -136,10 +136,12 @@ TEST(ExportWorkerTest, WritesFromACopyAndReportsThroughTheEventLoop) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ASSERT_EQ(results.size(), 3U);
-    EXPECT_TRUE(results[0].ok);
-    EXPECT_TRUE(results[1].ok);
-    EXPECT_FALSE(results[2].ok);
-    EXPECT_FALSE(results[2].error.isEmpty());
+    EXPECT_TRUE(results[0].has_value());
+    EXPECT_TRUE(results[1].has_value());
+    EXPECT_FALSE(results[2].has_value());
+    if (!results[2]) {
+        EXPECT_FALSE(results[2].error().isEmpty());
+    }
     EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("worker.musicxml"))),
               Bytes(dir.filePath(QStringLiteral("direct.musicxml"))));
     EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("worker.mid"))),

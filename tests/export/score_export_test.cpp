@@ -43,7 +43,7 @@ public:
 const core::ChordCatalogue& Catalogue() {
     static const core::ChordCatalogue catalogue = [] {
         core::ChordCatalogue c;
-        c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"));
+        (void)c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"));
         return c;
     }();
     return catalogue;
@@ -552,7 +552,7 @@ TEST_P(OutsideReaderTest, MidoReadsTheMidiFileAsThePlayTablesPlay) {
     Prepare(f, GetParam());
     const QString path = dir.filePath(QStringLiteral("score.mid"));
     const int tempo = DefaultTempo(f.score.Exercise);
-    ASSERT_TRUE(ExportScore(f.score, &Catalogue(), tempo, path).ok);
+    ASSERT_TRUE(ExportScore(f.score, &Catalogue(), tempo, path).has_value());
     const QJsonObject midi = ReadMidi(path);
     EXPECT_EQ(midi.value(QStringLiteral("type")).toInt(), 1);
     EXPECT_EQ(midi.value(QStringLiteral("ticks_per_beat")).toInt(), 480);
@@ -629,8 +629,8 @@ TEST_P(OutsideReaderTest, MuseScoreImportsTheMusicXmlWithTheSameNotes) {
     Prepare(f, GetParam());
     const QString xmlPath = dir.filePath(QStringLiteral("score.musicxml"));
     const QString ourMidi = dir.filePath(QStringLiteral("ours.mid"));
-    ASSERT_TRUE(ExportScore(f.score, &Catalogue(), 120, xmlPath).ok);
-    ASSERT_TRUE(ExportScore(f.score, &Catalogue(), 120, ourMidi).ok);
+    ASSERT_TRUE(ExportScore(f.score, &Catalogue(), 120, xmlPath).has_value());
+    ASSERT_TRUE(ExportScore(f.score, &Catalogue(), 120, ourMidi).has_value());
     EXPECT_EQ(quillane::testing::MusicXmlSchemaFaultsOfFile(xmlPath), "");
     QFile file(xmlPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -695,8 +695,9 @@ TEST(ExportFileTest, FormatByExtensionAndRefusals) {
     QTemporaryDir dir;
     Fixture f;
     f.BuildMinorAnswer();
-    EXPECT_FALSE(ExportScore(f.score, &Catalogue(), 120, dir.filePath("a.pdf")).ok);
-    EXPECT_FALSE(ExportScore(f.score, &Catalogue(), 120, dir.filePath("no/such/a.mid")).ok);
+    EXPECT_FALSE(ExportScore(f.score, &Catalogue(), 120, dir.filePath("a.pdf")).has_value());
+    EXPECT_FALSE(
+        ExportScore(f.score, &Catalogue(), 120, dir.filePath("no/such/a.mid")).has_value());
     // A failed export leaves an existing file as it was.
     const QString existing = dir.filePath(QStringLiteral("kept.mid"));
     QFile keep(existing);
@@ -705,8 +706,10 @@ TEST(ExportFileTest, FormatByExtensionAndRefusals) {
     keep.close();
     document::Score empty;
     const ExportResult refused = ExportScore(empty, &Catalogue(), 120, existing);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_FALSE(refused.has_value());
+    if (!refused) {
+        EXPECT_FALSE(refused.error().isEmpty());
+    }
     ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
     EXPECT_EQ(keep.readAll(), QByteArray("kept"));
 }

@@ -20,11 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Violated("cannot write the input file");
         }
     }
-    const solver::AnswerFileResult read = solver::ReadAnswerFile(path);
-    if (!read.ok) {
-        QUILLANE_FUZZ_CHECK(!read.error.isEmpty() && read.table.empty());
+    const auto file = solver::ReadAnswerFile(path);
+    if (!file) {
+        QUILLANE_FUZZ_CHECK(!file.error().isEmpty());
         return 0;
     }
+    const solver::AnswerTable& read = *file;
     QUILLANE_FUZZ_CHECK(read.answers >= 1 && read.chords >= 1);
     // Five numbers per chord of every answer were in the file: the table never outgrows it.
     QUILLANE_FUZZ_CHECK(static_cast<size_t>(read.answers) * read.chords * 5 <= size);

@@ -16,8 +16,7 @@ namespace {
 const quillane::correction::RuleCatalogue& Rules() {
     static const quillane::core::ChordCatalogue catalogue = [] {
         quillane::core::ChordCatalogue c;
-        if (c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")).status !=
-            quillane::core::ChordLoadResult::Status::Ok) {
+        if (!c.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"))) {
             quillane::fuzz::Violated("Chord2.crd does not load");
         }
         return c;
@@ -46,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     solver::CandidateFileReader reader(path, n, Rules());
     const solver::FileResult opened = reader.Open();
-    if (!opened.ok) {
-        QUILLANE_FUZZ_CHECK(!opened.error.isEmpty());
+    if (!opened.has_value()) {
+        QUILLANE_FUZZ_CHECK(!opened.error().isEmpty());
         return 0;
     }
     std::vector<int> codes;
@@ -61,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const solver::FileResult checked = solver::CandidateFileReader::Check(path, n, Rules());
-    QUILLANE_FUZZ_CHECK(checked.ok == reader.Error().isEmpty());
+    QUILLANE_FUZZ_CHECK(checked.has_value() == reader.Error().isEmpty());
     return 0;
 }

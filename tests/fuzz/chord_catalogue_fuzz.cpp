@@ -11,10 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace quillane;
     core::ChordCatalogue catalogue;
-    const core::ChordLoadResult result = catalogue.LoadFromText(
-        core::DecodeCp932(fuzz::Bytes(data, size)), QStringLiteral("Chord2.crd"));
-    if (result.status != core::ChordLoadResult::Status::Ok) {
-        QUILLANE_FUZZ_CHECK(!result.description.isEmpty());
+    const auto result = catalogue.LoadFromText(core::DecodeCp932(fuzz::Bytes(data, size)),
+                                               QStringLiteral("Chord2.crd"));
+    if (!result) {
+        QUILLANE_FUZZ_CHECK(!result.error().description.isEmpty());
         return 0;
     }
     for (const core::Chord& chord : catalogue.All()) {

@@ -1,78 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The harmony file (".hm") on its whole way into the score window: the bytes are written to a
-// file and opened with the load command, which reads the records, checks them against the
-// chord catalogue and places the stored notes and chord boxes on the staves. A refused file
-// leaves the exercise that was shown before as it was; an accepted one can be saved and the
-// saved file opens again.
+// The harmony file (".hm") on its whole way to a placed score: the bytes are written to a file
+// and loaded with the score library's one load, which reads the records, checks them against
+// the chord catalogue, lays out the staves and places the stored notes, chord boxes and signs.
+// A refused file gives its error number and the texts to show; an accepted one can be saved,
+// and the saved file loads again to a score that saves the same bytes.
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <memory>
 
-#include "../editor/chord_test_fakes.h"
-#include "core/command_state.h"
+#include "core/chord_catalogue.h"
 #include "core/message_table.h"
-#include "document/document_state.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
-#include "editor/file_commands.h"
-#include "editor/note_editor.h"
 #include "fuzz_target.h"
+#include "score/harmony_load.h"
 
 namespace {
 
 using namespace quillane;
 
-class NoDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-};
-
-class NoStatusBar : public editor::IStatusBar {
-public:
-    void SetPanel(const QString&, const QString&) override {}
-};
-
-// The program's pieces around the score, as the score window builds them; a copy starts
-// from the state of another window.
-struct Window {
-    document::Score score;
-    document::DocumentState doc;
-    editor::EditorState state;
-    editor::testing::FakePrompter prompter;
-    core::CommandStateTable commands;
-    NoStatusBar status;
-    NoDialogs dialogs;
-    editor::IScoreWindowHost host;
-    editor::NoteEditor noteEditor{score, state, doc.DirtyFlag, prompter, commands, &status};
-    editor::Accidentals accidentals{noteEditor, &editor::testing::ShippedCatalogue()};
-    editor::FileCommands files;
-
-    Window(const core::MessageTable& messages, const Window* copyOf)
-        : files(score, doc, state, noteEditor, accidentals, messages, prompter, dialogs, commands,
-                &status, host, Context()) {
-        if (copyOf) {
-            score = copyOf->score;
-            doc = copyOf->doc;
-            state = copyOf->state;
-            commands = copyOf->commands;
-        }
-    }
-    static editor::FileCommandsContext Context() {
-        editor::FileCommandsContext context;
-        context.Catalogue = &editor::testing::ShippedCatalogue();
-        return context;
-    }
-};
-
-// What a save would write of the score shown, or "" when it holds a text a save refuses.
+// What a save would write of the score, or "" when it holds a text a save refuses.
 QByteArray Snapshot(document::Score& score) {
     document::AddcolnClass(score);
     document::HarmonyFile file;
@@ -86,24 +34,26 @@ QByteArray Snapshot(document::Score& score) {
     return bytes;
 }
 
-// Made once: the input file's place and a window showing a start exercise, which every run
-// starts from.
+// Made once: the input file's place and the data files.
 struct Fixture {
     QTemporaryDir dir;
     QString input;
-    QString start = QStringLiteral(QUILLANE_APP_DATA_DIR "/st01.hm");
+    QString saved;
     core::MessageTable messages;
-    std::unique_ptr<Window> shown;
-    QByteArray before;
+    score::LoadContext context;
     Fixture() {
         input = dir.filePath(QStringLiteral("input.hm"));
+        saved = dir.filePath(QStringLiteral("saved.hm"));
         messages.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Message1.mgt"));
-        shown = std::make_unique<Window>(messages, nullptr);
-        shown->files.LoadHarmonyFile(start);
-        if (!shown->prompter.boxes.empty() || shown->doc.CurrentFilePath != start) {
+        core::ChordCatalogue catalogue;
+        if (!catalogue.Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd"))) {
+            fuzz::Violated("Chord2.crd does not load");
+        }
+        context.messages = &messages;
+        context.chordDefinitionCount = catalogue.Count();
+        if (!score::LoadHarmonyScore(QStringLiteral(QUILLANE_APP_DATA_DIR "/st01.hm"), context)) {
             fuzz::Violated("the start exercise does not load");
         }
-        before = Snapshot(shown->score);
     }
 };
 
@@ -112,37 +62,39 @@ Fixture& Shared() {
     return fixture;
 }
 
+void Write(const QString& path, const char* data, qint64 size) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data, size) != size) {
+        fuzz::Violated("cannot write a file");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fixture& shared = Shared();
-    {
-        QFile out(shared.input);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
-                static_cast<qint64>(size)) {
-            fuzz::Violated("cannot write the input file");
-        }
-    }
+    Write(shared.input, reinterpret_cast<const char*>(data), static_cast<qint64>(size));
 
-    Window window(shared.messages, shared.shown.get());
-    window.files.LoadHarmonyFile(shared.input);
-    if (window.doc.CurrentFilePath != shared.input) {
-        // Refused: a reason was shown and the exercise on screen is untouched.
-        QUILLANE_FUZZ_CHECK(!window.prompter.boxes.empty());
-        QUILLANE_FUZZ_CHECK(Snapshot(window.score) == shared.before);
+    auto loaded = score::LoadHarmonyScore(shared.input, shared.context);
+    if (!loaded) {
+        // Refused: a number and a reason to show.
+        QUILLANE_FUZZ_CHECK(loaded.error().code != 0);
+        QUILLANE_FUZZ_CHECK(!loaded.error().texts.isEmpty());
         return 0;
     }
-    QUILLANE_FUZZ_CHECK(window.prompter.boxes.empty());
 
-    // What the program saves of an accepted file, it opens again.
-    const QByteArray saved = Snapshot(window.score);
+    // What the program saves of an accepted file, it opens again, to the same score.
+    const QByteArray saved = Snapshot(*loaded);
     if (!saved.isEmpty()) {
         const document::HarmonyReadResult again = document::DecodeHarmonyFile(saved);
         if (!again.Ok()) {
             std::fprintf(stderr, "saved file refused: %s\n", again.error.toLocal8Bit().constData());
         }
         QUILLANE_FUZZ_CHECK(again.Ok());
+        Write(shared.saved, saved.constData(), saved.size());
+        auto reopened = score::LoadHarmonyScore(shared.saved, shared.context);
+        QUILLANE_FUZZ_CHECK(reopened.has_value());
+        QUILLANE_FUZZ_CHECK(Snapshot(*reopened) == saved);
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "playback/devices/fluid_synth_output.h"
 #include "playback/devices/midi_device_choice.h"
 #include "playback/devices/rtmidi_port_output.h"
+#include "playback/devices/synthesizer.h"
 #include "playback/devices/wav_render_output.h"
 #include "playback/midi_output.h"
 #include "playback_fakes.h"
@@ -79,6 +80,31 @@ TEST_F(SoundDevicesTest, WavRendererSoundsTheNotesForTheTimeGiven) {
     EXPECT_EQ(wav.rate, 44100);
     EXPECT_NEAR(wav.seconds, 1.5, 0.01);
     EXPECT_GT(wav.peak, 3000);  // clearly audible, not a near-silent file
+}
+
+TEST_F(SoundDevicesTest, TheSynthesizerTakesTheBackEndsSettingsOrSaysWhyNot) {
+    auto synth = Synthesizer::Create(DefaultSoundFontPath(), [](fluid_settings_t* settings) {
+        fluid_settings_setint(settings, "synth.polyphony", 200);
+    });
+    ASSERT_TRUE(synth) << synth.error().toStdString();
+    // The back end's setting and the program's gain are the synthesizer's own.
+    EXPECT_EQ(fluid_synth_get_polyphony((*synth)->Synth()), 200);
+    EXPECT_NEAR(fluid_synth_get_gain((*synth)->Synth()), 0.8, 1e-6);
+    EXPECT_EQ(fluid_synth_sfcount((*synth)->Synth()), 1);
+    EXPECT_EQ((*synth)->Play(0x5C3C91), 0);
+    EXPECT_EQ((*synth)->Play(0x3C80), Synthesizer::kBadMessage);  // a Note Off status
+
+    const QString missing = dir.filePath("missing.sf2");
+    auto none = Synthesizer::Create(missing);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error(), QStringLiteral("soundfont not found: ") + missing);
+    QFile notAFont(dir.filePath("text.sf2"));
+    ASSERT_TRUE(notAFont.open(QIODevice::WriteOnly));
+    notAFont.write("not a soundfont");
+    notAFont.close();
+    auto bad = Synthesizer::Create(notAFont.fileName());
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), QStringLiteral("soundfont could not be loaded: ") + notAFont.fileName());
 }
 
 TEST_F(SoundDevicesTest, MissingSoundFontIsNoDevice) {

@@ -112,7 +112,7 @@ TEST(BmpWriter, WritingOverALongerFileShortensIt) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(5000, 'x'));
     old.close();
-    EXPECT_EQ(WriteFileReplacing(path, QByteArray("BMshort")), QString());
+    EXPECT_TRUE(WriteFileReplacing(path, QByteArray("BMshort")));
     QFile now(path);
     ASSERT_TRUE(now.open(QIODevice::ReadOnly));
     EXPECT_EQ(now.readAll(), QByteArray("BMshort"));

@@ -94,8 +94,7 @@ TEST(SequenceGraph, SopranoToneListedTwiceCountsTwice) {
     text.replace(QStringLiteral("0001,I,I,0,\"\",0,0,0,4,7,\"\""),
                  QStringLiteral("0001,I,I,0,\"\",0,0,0,4,7,0"));
     core::ChordCatalogue catalogue;
-    ASSERT_EQ(catalogue.LoadFromText(text, QStringLiteral("test")).status,
-              core::ChordLoadResult::Status::Ok);
+    ASSERT_TRUE(catalogue.LoadFromText(text, QStringLiteral("test")));
     const correction::RuleCatalogue rules(catalogue);
     ExerciseOutline outline = Given({72, 71, 72});
     outline.bassGiven = false;
@@ -155,7 +154,7 @@ TEST(CandidateFile, GoldenBytes) {
     for (const Case& c : {Case{bass, "b01.asc"}, Case{soprano, "s01.asc"}}) {
         const SequenceGraph g(ct::Rules(), Exercise(c.outline));
         const QString path = dir.filePath(QString::fromLatin1(c.golden));
-        ASSERT_TRUE(WriteCandidateFile(path, g, ct::Catalogue()).ok);
+        ASSERT_TRUE(WriteCandidateFile(path, g, ct::Catalogue()).has_value());
         const QString golden = QStringLiteral(QUILLANE_TEST_DATA_DIR "/solver/") + c.golden;
         if (qEnvironmentVariableIsSet("QUILLANE_UPDATE_GOLDEN")) {
             QFile::remove(golden);
@@ -174,7 +173,7 @@ TEST(CandidateFile, SizeIsKnownBeforeWritingAndTooLargeIsRefused) {
     outline.vocabulary = 26;
     const SequenceGraph g(ct::Rules(), Exercise(outline));
     const QString path = dir.filePath(QStringLiteral("a.asc"));
-    ASSERT_TRUE(WriteCandidateFile(path, g, ct::Catalogue()).ok);
+    ASSERT_TRUE(WriteCandidateFile(path, g, ct::Catalogue()).has_value());
     EXPECT_EQ(Count(static_cast<long>(QFileInfo(path).size())),
               CandidateFileBytes(g, ct::Catalogue()));
     // A soprano line whose sequences outnumber any disk.
@@ -187,8 +186,8 @@ TEST(CandidateFile, SizeIsKnownBeforeWritingAndTooLargeIsRefused) {
     const SequenceGraph big(ct::Rules(), Exercise(huge));
     const QString bigPath = dir.filePath(QStringLiteral("big.asc"));
     const FileResult r = WriteCandidateFile(bigPath, big, ct::Catalogue());
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(DigitsText(big.Sequences()))) << r.error.toStdString();
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(r.error().contains(DigitsText(big.Sequences()))) << r.error().toStdString();
     EXPECT_FALSE(QFile::exists(bigPath));
 }
 
@@ -205,7 +204,7 @@ TEST(CandidateFile, ReadsBackAndRefusesBadFiles) {
                                "2\r\n1,3,4,1\r\n1,2,4,1\r\n\r\n\"I\",\"IV\",\"V\",\"I\"\r\n"
                                "\"I\",\"II\",\"V\",\"I\"\r\n");
     CandidateFileReader reader(good, 4, rules);
-    ASSERT_TRUE(reader.Open().ok);
+    ASSERT_TRUE(reader.Open().has_value());
     EXPECT_EQ(reader.Sequences(), 2);
     std::vector<int> codes;
     ASSERT_TRUE(reader.Next(codes));
@@ -224,8 +223,8 @@ TEST(CandidateFile, ReadsBackAndRefusesBadFiles) {
           Bad{"unknown.asc", "1\r\n1,3,777,1\r\n", "777"},
           Bad{"short.asc", "1\r\n1,3,1\r\n", "和音の数"}, Bad{"nocount.asc", "x\r\n", "件数"}}) {
         const FileResult r = CandidateFileReader::Check(write(b.name, b.bytes), 4, rules);
-        EXPECT_FALSE(r.ok) << b.name;
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(b.says))) << r.error.toStdString();
+        ASSERT_FALSE(r.has_value()) << b.name;
+        EXPECT_TRUE(r.error().contains(QString::fromUtf8(b.says))) << r.error().toStdString();
     }
 }
 

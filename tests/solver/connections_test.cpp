@@ -132,9 +132,9 @@ struct Stage {
     explicit Stage(const ExerciseOutline& s) : outline(s) {
         solver = std::make_unique<Solver>(ct::Rules(), Exercise(outline));
         const QString asc = dir.filePath(QStringLiteral("cands.asc"));
-        EXPECT_TRUE(WriteCandidateFile(asc, solver->Sequences(), ct::Catalogue()).ok);
+        EXPECT_TRUE(WriteCandidateFile(asc, solver->Sequences(), ct::Catalogue()).has_value());
         source = std::make_unique<CandidateFileSource>(asc, solver->N(), ct::Rules());
-        EXPECT_TRUE(source->Open().ok);
+        EXPECT_TRUE(source->Open().has_value());
         QDir(dir.path()).mkdir(QStringLiteral("out"));
     }
     QString Out() const { return dir.filePath(QStringLiteral("out")); }
@@ -166,8 +166,9 @@ TEST(ConnectStage, OneFilePerSequenceWithAnswers) {
     // The files read back with their counts, and hold the exercise's bass.
     Count total = 0;
     for (const QString& name : stage.Files()) {
-        const AnswerFileResult f = ReadAnswerFile(QDir(stage.Out()).filePath(name));
-        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        const auto read = ReadAnswerFile(QDir(stage.Out()).filePath(name));
+        ASSERT_TRUE(read) << read.error().toStdString();
+        const AnswerTable& f = *read;
         EXPECT_EQ(f.chords, 5);
         total += f.answers;
         for (int a = 1; a <= f.answers; ++a) {
@@ -236,7 +237,7 @@ TEST(ConnectStage, CancelKeepsOnlyCompleteFiles) {
     EXPECT_EQ(r.status, ConnectReport::Status::Cancelled);
     EXPECT_EQ(stage.Files().size(), r.files.size());  // no work file, no partial file
     for (const QString& name : stage.Files()) {
-        EXPECT_TRUE(ReadAnswerFile(QDir(stage.Out()).filePath(name)).ok);
+        EXPECT_TRUE(ReadAnswerFile(QDir(stage.Out()).filePath(name)));
     }
 }
 
@@ -267,7 +268,7 @@ TEST(ConnectStage, LimitStopsAfterThatManyAnswers) {
     EXPECT_EQ(r.answers, 5);
     Count total = 0;
     for (const QString& name : stage.Files()) {
-        total += ReadAnswerFile(QDir(stage.Out()).filePath(name)).answers;
+        total += ReadAnswerFile(QDir(stage.Out()).filePath(name))->answers;
     }
     EXPECT_EQ(total, 5);
 }
@@ -312,9 +313,9 @@ TEST(AnswerFile, RefusesShortFilesAndNotesOutOfRange) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(b.bytes);
         f.close();
-        const AnswerFileResult r = ReadAnswerFile(path);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(b.says))) << r.error.toStdString();
+        const auto r = ReadAnswerFile(path);
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.error().contains(QString::fromUtf8(b.says))) << r.error().toStdString();
     }
 }
 

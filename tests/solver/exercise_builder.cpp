@@ -75,7 +75,7 @@ bool PassesCorrection(const ExerciseOutline& outline, const AnswerChain& answer,
     core::CommandStateTable commands;
     editor::NoteEditor editor(score, state, dirty, prompter, commands);
     QString error;
-    if (!PlaceAnswerOnMainCanvas(editor, ct::Catalogue(), RowsOfChain(answer), &error)) {
+    if (!PlaceAnswerOnMainCanvas(editor.Placement(), ct::Catalogue(), RowsOfChain(answer), &error)) {
         *why = "not written: " + error.toStdString();
         return false;
     }

@@ -32,7 +32,7 @@ TEST(GeneratorFileFaults, FailedCandidateFileKeepsTheEarlierOne) {
     outline.vocabulary = 26;
     const SequenceGraph graph(ct::Rules(), Exercise(outline));
     const QString path = dir.filePath(QStringLiteral("b01.asc"));
-    ASSERT_TRUE(WriteCandidateFile(path, graph, ct::Catalogue()).ok);
+    ASSERT_TRUE(WriteCandidateFile(path, graph, ct::Catalogue()).has_value());
     const QByteArray kept = FileBytes(path);
     ASSERT_GT(kept.size(), 1024);
     const QStringList entries = FolderEntries(dir.path());
@@ -55,8 +55,10 @@ TEST(GeneratorFileFaults, FailedCandidateFileKeepsTheEarlierOne) {
             QFile::setPermissions(dir.path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        EXPECT_FALSE(written.ok);
-        EXPECT_FALSE(written.error.isEmpty());
+        EXPECT_FALSE(written.has_value());
+        if (!written) {
+            EXPECT_FALSE(written.error().isEmpty());
+        }
         EXPECT_EQ(FileBytes(path), kept);
         EXPECT_EQ(FolderEntries(dir.path()), entries);
     }
@@ -71,13 +73,13 @@ TEST(GeneratorFileFaults, FolderOrFifoIsRefusedWithoutWaiting) {
     for (const QString& path : {folder, fifo}) {
         SCOPED_TRACE(path.toStdString());
         // A wait on the FIFO would hang here until the test's timeout.
-        const AnswerFileResult answers = ReadAnswerFile(path);
-        EXPECT_FALSE(answers.ok);
-        EXPECT_TRUE(answers.error.startsWith(path));
+        const auto answers = ReadAnswerFile(path);
+        ASSERT_FALSE(answers);
+        EXPECT_TRUE(answers.error().startsWith(path));
         CandidateFileReader reader(path, 5, ct::Rules());
         const FileResult opened = reader.Open();
-        EXPECT_FALSE(opened.ok);
-        EXPECT_TRUE(opened.error.startsWith(path));
+        ASSERT_FALSE(opened.has_value());
+        EXPECT_TRUE(opened.error().startsWith(path));
     }
 }
 
@@ -97,9 +99,9 @@ TEST(GeneratorFileFaults, FailedConnectionReportsOnlyCompleteFiles) {
     outline.vocabulary = 9;
     Solver solver(ct::Rules(), Exercise(outline));
     const QString asc = dir.filePath(QStringLiteral("cands.asc"));
-    ASSERT_TRUE(WriteCandidateFile(asc, solver.Sequences(), ct::Catalogue()).ok);
+    ASSERT_TRUE(WriteCandidateFile(asc, solver.Sequences(), ct::Catalogue()).has_value());
     CandidateFileSource source(asc, solver.N(), ct::Rules());
-    ASSERT_TRUE(source.Open().ok);
+    ASSERT_TRUE(source.Open().has_value());
 
     // The complete files of an undisturbed run, by name.
     const QString whole = dir.filePath(QStringLiteral("whole"));
@@ -200,7 +202,7 @@ TEST(GeneratorFileFaults, SequenceCountIsDecimal) {
         }
         file.close();
         CandidateFileReader reader(path, 3, ct::Rules());
-        ASSERT_TRUE(reader.Open().ok);
+        ASSERT_TRUE(reader.Open().has_value());
         std::vector<int> codes;
         int read = 0;
         while (reader.Next(codes)) {

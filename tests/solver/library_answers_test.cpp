@@ -19,7 +19,6 @@
 #include "exercise_builder.h"
 #include "exercise_loader.h"
 #include "solver/answer_placement.h"
-#include "windowless_ports.h"
 
 namespace quillane::solver::testing {
 namespace {
@@ -137,7 +136,7 @@ TEST_P(LibraryAnswers, DrawnAnswersReadBackAndPassTheCorrection) {
         core::CommandStateTable commands;
         editor::NoteEditor editor(score, state, dirty, prompter, commands);
         QString error;
-        ASSERT_TRUE(PlaceAnswerOnMainCanvas(editor, ex.catalogue, RowsOfChain(chain), &error))
+        ASSERT_TRUE(PlaceAnswerOnMainCanvas(editor.Placement(), ex.catalogue, RowsOfChain(chain), &error))
             << error.toStdString();
         document::AddcolnClass(score);
         document::HarmonyFile file;
@@ -147,10 +146,9 @@ TEST_P(LibraryAnswers, DrawnAnswersReadBackAndPassTheCorrection) {
         ASSERT_TRUE(document::WriteHarmonyFile(saved, file).Ok());
 
         // Opened again and corrected, as `check` does.
-        document::Score opened;
-        const cli::WindowlessLoad load =
-            cli::LoadHarmonyFileWindowless(saved, kAppFolder, ex.messages, ex.catalogue, opened);
-        ASSERT_TRUE(load.ok) << load.shown.join(u' ').toStdString();
+        auto load = ex.LoadHarmony(saved);
+        ASSERT_TRUE(load.has_value()) << load.error().texts.join(u' ').toStdString();
+        const document::Score& opened = *load;
         const correction::ExtractionResult x =
             correction::ExtractChords(opened, correction::ExtractMode::Correct);
         ASSERT_FALSE(x.failed) << x.failure.toStdString();

@@ -106,9 +106,9 @@ TEST(SolverCli, CountEqualsTheAnswersConnectWrites) {
         ASSERT_EQ(conn.status, 0) << conn.out.toStdString();
         long long inFiles = 0;
         for (const QJsonValue& f : Json(conn.out)[QStringLiteral("files")].toArray()) {
-            const AnswerFileResult r = ReadAnswerFile(f.toString());
-            ASSERT_TRUE(r.ok) << r.error.toStdString();
-            inFiles += r.answers;
+            const auto r = ReadAnswerFile(f.toString());
+            ASSERT_TRUE(r) << r.error().toStdString();
+            inFiles += r->answers;
         }
         const QJsonObject counted = Json(count.out);
         EXPECT_GT(inFiles, 0) << name;

@@ -17,7 +17,6 @@
 #include "document/coordinates.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
 #include "editor/editor_state.h"
 #include "editor/note_editor.h"
 #include "exercise_builder.h"
@@ -25,7 +24,7 @@
 #include "solver/answer_browser.h"
 #include "solver/answer_placement.h"
 #include "solver/answer_writer.h"
-#include "windowless_ports.h"
+#include "score/harmony_load.h"
 
 namespace quillane::solver::testing {
 namespace {
@@ -142,11 +141,12 @@ document::Score SavedAndOpened(const document::Score& written, const QTemporaryD
     core::MessageTable messages;
     EXPECT_EQ(messages.Load(kAppFolder + QStringLiteral("Message1.mgt")),
               core::MessageTable::LoadStatus::Ok);
-    document::Score opened;
-    const cli::WindowlessLoad load =
-        cli::LoadHarmonyFileWindowless(path, kAppFolder, messages, ct::Catalogue(), opened);
-    EXPECT_TRUE(load.ok) << load.shown.join(u' ').toStdString();
-    return opened;
+    score::LoadContext context;
+    context.messages = &messages;
+    context.chordDefinitionCount = ct::Catalogue().Count();
+    auto load = score::LoadHarmonyScore(path, context);
+    EXPECT_TRUE(load.has_value()) << (load ? QString() : load.error().texts.join(u' ')).toStdString();
+    return load ? std::move(*load) : document::Score();
 }
 
 // Hand-made chords in one 4/4 measure: the signs a measure needs, and the staves.
@@ -206,7 +206,7 @@ TEST_P(WrittenSigns, ReadBackAsWrittenFromTheScoreAndFromTheFile) {
         SCOPED_TRACE(canvas);
         Desk desk(exercise);
         const WrittenAnswer w =
-            WriteAnswerOnCanvas(desk.editor, canvas, c.bassGiven, chords, QStringLiteral("U"));
+            WriteAnswerOnCanvas(desk.editor.Placement(), canvas, c.bassGiven, chords, QStringLiteral("U"));
         ASSERT_TRUE(w.ok) << w.error.toStdString();
         EXPECT_EQ(DrawnChords(desk.score, canvas), meant);
         EXPECT_EQ(SignsOfSlot(desk.score, c.slot, canvas), c.signs);
@@ -293,7 +293,7 @@ TEST(WrittenSigns, NoteBelowTheStavesIsRefused) {
         chords.push_back(w);
     }
     const WrittenAnswer w =
-        WriteAnswerOnCanvas(desk.editor, document::kMainCanvas, false, chords, QStringLiteral("U"));
+        WriteAnswerOnCanvas(desk.editor.Placement(), document::kMainCanvas, false, chords, QStringLiteral("U"));
     EXPECT_FALSE(w.ok);
     EXPECT_FALSE(w.error.isEmpty());
 }
@@ -393,17 +393,16 @@ TEST(AnswerPane, EveryAnswerReadsBackAsInTheFile) {
         withAnswer.Exercise.MeasureCount = static_cast<int16_t>((solver.N() + 1) / 2);
         Desk desk(withAnswer);
         QString error;
-        ASSERT_TRUE(PlaceAnswerOnMainCanvas(desk.editor, ct::Catalogue(),
+        ASSERT_TRUE(PlaceAnswerOnMainCanvas(desk.editor.Placement(), ct::Catalogue(),
                                             RowsOfChain(all[all.size() / 2]), &error))
             << error.toStdString();
         const std::map<int, std::vector<int>> exercise =
             DrawnChords(desk.score, document::kMainCanvas);
-        editor::Accidentals accidentals(desk.editor, &ct::Catalogue());
         core::MessageTable messages;
         NoDialogs dialogs;
         PaneBar bar;
         bool playTablesReady = true;
-        AnswerBrowser browser(desk.editor, accidentals, ct::Catalogue(), messages, desk.prompter,
+        AnswerBrowser browser(desk.editor.Placement(), ct::Catalogue(), messages, desk.prompter,
                               dialogs, bar, playTablesReady);
         ASSERT_TRUE(browser.OpenFile(file.fileName()));
         for (size_t n = 1; n <= all.size(); ++n) {

@@ -27,8 +27,8 @@ CommandOutput RunCandidates(const QStringList& args, const QString& appFolder) {
     const QString out = QFileInfo(a.output).absoluteFilePath();
     const solver::FileResult written =
         solver::WriteCandidateFile(out, solver.Sequences(), ex.catalogue);
-    if (!written.ok) {
-        return JsonError(kExitRunFailure, written.error);
+    if (!written.has_value()) {
+        return JsonError(kExitRunFailure, written.error());
     }
     const QByteArray json =
         "{\"chords\": " + QByteArray::number(solver.N()) + ", \"sequences\": " +

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "check_command.h"
 #include "core/message_ids.h"
-#include "windowless_ports.h"
+#include "data_files.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -19,10 +19,6 @@
 #include "document/coordinates.h"
 #include "document/document_state.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
-#include "editor/editor_state.h"
-#include "editor/file_commands.h"
-#include "editor/note_editor.h"
 
 namespace quillane::cli {
 
@@ -166,43 +162,26 @@ QString CheckUsage() {
 }
 
 CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
-    core::MessageTable messages;
-    if (appFolder.isEmpty() || messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
-                                   core::MessageTable::LoadStatus::Ok) {
-        return {
-            kExitUsage,
-            {},
-            QStringLiteral("quillane-cli: Message1.mgt not found in the application folder %1\n")
-                .arg(appFolder)
-                .toUtf8()};
-    }
-    core::ChordCatalogue catalogue;
-    const QString cataloguePath =
-        options.catalogue.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : options.catalogue;
-    const core::ChordLoadResult loaded = catalogue.Load(cataloguePath);
-    if (loaded.status != core::ChordLoadResult::Status::Ok) {
-        const QString why =
-            loaded.status == core::ChordLoadResult::Status::Missing
-                ? messages.Text(core::msg::kChordFileMissing) + QStringLiteral(" (") + cataloguePath + QStringLiteral(")")
-                : loaded.description;
+    DataFiles data;
+    if (const auto loaded = data.Load(appFolder, options.catalogue); !loaded) {
         return {kExitUsage,
                 {},
-                (QStringLiteral("quillane-cli: ") + why + QStringLiteral("\n")).toUtf8()};
+                (QStringLiteral("quillane-cli: ") + loaded.error() + QStringLiteral("\n")).toUtf8()};
     }
+    const core::ChordCatalogue& catalogue = data.catalogue;
+    const core::MessageTable& messages = data.messages;
 
-    Score score;
-
-    const WindowlessLoad load = LoadHarmonyFileWindowless(
-        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
-    if (!load.ok) {
-        const int code = load.code;
-        const QString text = load.shown.join(QStringLiteral("\n"));
+    auto loaded = data.LoadHarmony(options.file);
+    if (!loaded) {
+        const int code = loaded.error().code;
+        const QString text = loaded.error().texts.join(QStringLiteral("\n"));
         if (options.text) {
             return Text(kExitRefused, text);
         }
         return Json(kExitRefused, QJsonObject{{QStringLiteral("error"), ForTerminal(text)},
                                               {QStringLiteral("load_error"), code}});
     }
+    Score& score = *loaded;
 
     const correction::Correction correction(catalogue);
     const correction::ExtractionResult extraction =

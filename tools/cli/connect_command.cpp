@@ -39,8 +39,8 @@ CommandOutput RunConnect(const QStringList& args, const QString& appFolder) {
     solver::Solver solver(*ex.rules, ex.exercise);
     solver::CandidateFileSource source(a.files[1], solver.N(), *ex.rules);
     const solver::FileResult opened = source.Open();
-    if (!opened.ok) {
-        return JsonError(kExitRunFailure, opened.error);
+    if (!opened.has_value()) {
+        return JsonError(kExitRunFailure, opened.error());
     }
     const QString folder = QFileInfo(a.output).absoluteFilePath();
     if (!QDir().mkpath(folder)) {

@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise_loader.h"
-#include "core/message_ids.h"
-#include "windowless_ports.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "core/command_state.h"
-#include "document/document_state.h"
-#include "editor/accidentals.h"
-#include "editor/editor_state.h"
-#include "editor/file_commands.h"
-#include "editor/note_editor.h"
 
 namespace quillane::cli {
 
@@ -41,37 +33,25 @@ QByteArray JsonString(const QString& text) {
 
 bool LoadExerciseForCommand(const QString& file, const QString& catalogueOption,
                             const QString& appFolder, LoadedExercise& out, CommandOutput& failure) {
-    if (appFolder.isEmpty() || out.messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
-                                   core::MessageTable::LoadStatus::Ok) {
-        failure = JsonError(
-            kExitUsage,
-            QStringLiteral("Message1.mgt not found in the application folder %1").arg(appFolder));
-        return false;
-    }
-    const QString cataloguePath =
-        catalogueOption.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : catalogueOption;
-    const core::ChordLoadResult loaded = out.catalogue.Load(cataloguePath);
-    if (loaded.status != core::ChordLoadResult::Status::Ok) {
-        failure = JsonError(kExitUsage, loaded.status == core::ChordLoadResult::Status::Missing
-                                            ? out.messages.Text(core::msg::kChordFileMissing) + QStringLiteral(" (") +
-                                                  cataloguePath + QStringLiteral(")")
-                                            : loaded.description);
+    if (const auto loaded = out.Load(appFolder, catalogueOption); !loaded) {
+        failure = JsonError(kExitUsage, loaded.error());
         return false;
     }
     out.rules = std::make_unique<correction::RuleCatalogue>(out.catalogue);
 
     out.path = QFileInfo(file).absoluteFilePath();
-    const WindowlessLoad load =
-        LoadHarmonyFileWindowless(out.path, appFolder, out.messages, out.catalogue, out.score);
-    if (!load.ok) {
+    auto load = out.LoadHarmony(out.path);
+    if (!load) {
         failure = {kExitRefused,
-                   QJsonDocument(
-                       QJsonObject{{QStringLiteral("error"), ForTerminal(load.shown.join(u'\n'))},
-                                   {QStringLiteral("load_error"), load.code}})
+                   QJsonDocument(QJsonObject{
+                                     {QStringLiteral("error"),
+                                      ForTerminal(load.error().texts.join(u'\n'))},
+                                     {QStringLiteral("load_error"), load.error().code}})
                        .toJson(QJsonDocument::Indented),
                    {}};
         return false;
     }
+    out.score = std::move(*load);
     const solver::ExerciseResult ex = solver::ExerciseOfScore(out.score);
     if (!ex.ok) {
         failure = JsonError(kExitRunFailure, ex.error);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli_command.h"
+#include "data_files.h"
 #include "core/chord_catalogue.h"
 #include "core/message_table.h"
 #include "correction/rule_chords.h"
@@ -14,9 +15,7 @@
 namespace quillane::cli {
 
 // An exercise loaded for the answer-generator commands, with the data files it needs.
-struct LoadedExercise {
-    core::MessageTable messages;
-    core::ChordCatalogue catalogue;
+struct LoadedExercise : DataFiles {
     std::unique_ptr<correction::RuleCatalogue> rules;
     document::Score score;
     solver::GeneratorExercise exercise;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export_command.h"
 #include "export_score_command.h"
-#include "windowless_ports.h"
+#include "data_files.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,14 +14,10 @@
 #include "document/document_state.h"
 #include "document/note_pitch.h"
 #include "document/settings_record.h"
-#include "editor/accidentals.h"
-#include "editor/editor_state.h"
-#include "editor/file_commands.h"
-#include "editor/note_editor.h"
-#include "editor/view/score_glyphs.h"
 #include "print/bmp_writer.h"
 #include "print/page_layout.h"
-#include "print/view/page_renderer.h"
+#include "render/page_renderer.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::cli {
 
@@ -31,9 +27,8 @@ CommandOutput Fail(int status, const QString& text) {
     return {status, {}, (QStringLiteral("quillane-cli: ") + text + QStringLiteral("\n")).toUtf8()};
 }
 
-QByteArray BitmapOf(const print::PageLayout& layout, const print::view::PageInput& input,
-                    bool trim) {
-    const QImage picture = print::view::RenderPicture(layout, input);
+QByteArray BitmapOf(const print::PageLayout& layout, const render::PageInput& input, bool trim) {
+    const QImage picture = render::RenderPicture(layout, input);
     const print::PictureView view{picture.width(), picture.height(),
                                   reinterpret_cast<const uint32_t*>(picture.constBits()),
                                   static_cast<int>(picture.bytesPerLine() / 4)};
@@ -44,19 +39,19 @@ QByteArray BitmapOf(const print::PageLayout& layout, const print::view::PageInpu
 
 // Writes one format; the one place that knows the formats.
 CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
-                          const print::view::PageInput& input) {
+                          const render::PageInput& input) {
     const int width = print::kDefaultViewportWidth;
-    QString error;
+    core::Result<void, QString> written;
     switch (format) {
         case ExportFormat::Pdf:
-            error = print::view::WritePdf(
+            written = render::WritePdf(
                 options.output,
                 print::LayOutPage(input.exercise, width, print::PageVariant::Normal), input);
             break;
         case ExportFormat::Bmp: {
             const auto variant =
                 options.trim ? print::PageVariant::Trimmed : print::PageVariant::Normal;
-            error = print::WriteFileReplacing(
+            written = print::WriteFileReplacing(
                 options.output,
                 BitmapOf(print::LayOutPage(input.exercise, width, variant), input, options.trim));
             break;
@@ -66,8 +61,8 @@ CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
         case ExportFormat::Unknown:
             return Fail(kExitUsage, QStringLiteral("unknown output format: ") + options.output);
     }
-    if (!error.isEmpty()) {
-        return Fail(kExitRunFailure, options.output + QStringLiteral(": ") + error);
+    if (!written) {
+        return Fail(kExitRunFailure, options.output + QStringLiteral(": ") + written.error());
     }
     return {};
 }
@@ -116,32 +111,25 @@ CommandOutput RunExport(const ExportOptions& options, const QString& appFolder) 
         scoreOptions.catalogue = options.catalogue;
         return RunExportScore(scoreOptions, appFolder);
     }
-    core::MessageTable messages;
-    core::ChordCatalogue catalogue;
-    if (appFolder.isEmpty() ||
-        messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
-            core::MessageTable::LoadStatus::Ok ||
-        catalogue.Load(appFolder + QStringLiteral("Chord2.crd")).status !=
-            core::ChordLoadResult::Status::Ok) {
-        return Fail(kExitUsage,
-                    QStringLiteral("data files not found in the application folder ") + appFolder);
+    DataFiles data;
+    if (const auto loaded = data.Load(appFolder); !loaded) {
+        return Fail(kExitUsage, loaded.error());
     }
-
-    document::Score score;
-    const WindowlessLoad load = LoadHarmonyFileWindowless(
-        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
-    if (!load.ok) {
+    auto loaded = data.LoadHarmony(options.file);
+    if (!loaded) {
         return Fail(kExitRefused,
-                    options.file + QStringLiteral(": ") + load.shown.join(QStringLiteral(" ")));
+                    options.file + QStringLiteral(": ") +
+                        loaded.error().texts.join(QStringLiteral(" ")));
     }
+    document::Score& score = *loaded;
 
     document::AddcolnClass(score);
-    print::view::PageInput input;
+    render::PageInput input;
     input.collection = score.ElementCollection;
     input.exercise = score.Exercise;
     input.keyNameLanguage = document::SettingsRecord{}.KeyNameLanguage;
-    input.keyName = print::view::KeyNameOfScore(input.exercise, input.keyNameLanguage);
-    input.musicFamily = editor::view::LoadMusicFont(appFolder + QStringLiteral("bravura.otf"));
+    input.keyName = render::KeyNameOfScore(input.exercise, input.keyNameLanguage);
+    input.musicFamily = render::LoadMusicFont(appFolder + QStringLiteral("bravura.otf"));
     if (input.musicFamily.isEmpty()) {
         return Fail(kExitUsage, QStringLiteral("the music font bravura.otf is missing"));
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export_score_command.h"
-#include "windowless_ports.h"
+#include "data_files.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -9,10 +9,6 @@
 #include "core/command_state.h"
 #include "core/message_table.h"
 #include "document/document_state.h"
-#include "editor/accidentals.h"
-#include "editor/editor_state.h"
-#include "editor/file_commands.h"
-#include "editor/note_editor.h"
 #include "export/score_export.h"
 
 namespace quillane::cli {
@@ -32,34 +28,20 @@ CommandOutput RunExportScore(const ExportScoreOptions& options, const QString& a
                 Line(QStringLiteral("unknown export format (use .musicxml or .mid): ") +
                      options.output)};
     }
-    core::MessageTable messages;
-    if (appFolder.isEmpty() || messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
-                                   core::MessageTable::LoadStatus::Ok) {
-        return {
-            kExitUsage,
-            {},
-            Line(QStringLiteral("Message1.mgt not found in the application folder ") + appFolder)};
+    DataFiles data;
+    if (const auto loaded = data.Load(appFolder, options.catalogue); !loaded) {
+        return {kExitUsage, {}, Line(loaded.error())};
     }
-    core::ChordCatalogue catalogue;
-    const QString cataloguePath =
-        options.catalogue.isEmpty() ? appFolder + QStringLiteral("Chord2.crd") : options.catalogue;
-    if (const core::ChordLoadResult loaded = catalogue.Load(cataloguePath);
-        loaded.status != core::ChordLoadResult::Status::Ok) {
-        return {kExitUsage,
-                {},
-                Line(loaded.description.isEmpty() ? cataloguePath : loaded.description)};
+    auto loaded = data.LoadHarmony(options.file);
+    if (!loaded) {
+        return {kExitRefused, {}, Line(loaded.error().texts.join(QStringLiteral(" ")))};
     }
-
-    document::Score score;
-    const WindowlessLoad load = LoadHarmonyFileWindowless(
-        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
-    if (!load.ok) {
-        return {kExitRefused, {}, Line(load.shown.join(QStringLiteral(" ")))};
-    }
+    const document::Score& score = *loaded;
+    const core::ChordCatalogue& catalogue = data.catalogue;
     const exporter::ExportResult result = exporter::ExportScore(
         score, &catalogue, exporter::DefaultTempo(score.Exercise), options.output);
-    if (!result.ok) {
-        return {kExitRunFailure, {}, Line(result.error)};
+    if (!result.has_value()) {
+        return {kExitRunFailure, {}, Line(result.error())};
     }
     return {kExitOk, {}, {}};
 }

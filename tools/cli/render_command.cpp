@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render_command.h"
-#include "core/message_ids.h"
-#include "windowless_ports.h"
+#include "data_files.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -10,16 +9,27 @@
 #include "core/chord_catalogue.h"
 #include "core/command_state.h"
 #include "core/message_table.h"
+#include "core/prompter.h"
 #include "document/document_state.h"
-#include "editor/accidentals.h"
-#include "editor/editor_state.h"
-#include "editor/file_commands.h"
-#include "editor/note_editor.h"
 #include "playback/devices/score_render.h"
 
 namespace quillane::cli {
 
 namespace {
+
+// Answers every box of the renderer as a user who says no (OK where OK is the only button)
+// and keeps the texts it showed, for the report.
+class RecordingPrompter : public core::IPrompter {
+public:
+    Answer Show(const QString& text, Icon, Buttons buttons, const QString&) override {
+        shown << text;
+        return buttons == Buttons::Ok         ? Answer::Ok
+               : buttons == Buttons::OkCancel ? Answer::Cancel
+                                              : Answer::No;
+    }
+    void Beep() override {}
+    QStringList shown;
+};
 
 QString Lines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -34,53 +44,40 @@ CommandOutput Json(int status, const QJsonObject& object) {
 }  // namespace
 
 CommandOutput RunRender(const RenderOptions& options, const QString& appFolder) {
-    core::MessageTable messages;
-    if (appFolder.isEmpty() || messages.Load(appFolder + QStringLiteral("Message1.mgt")) !=
-                                   core::MessageTable::LoadStatus::Ok) {
-        return {
-            kExitUsage,
-            {},
-            QStringLiteral("quillane-cli: Message1.mgt not found in the application folder %1\n")
-                .arg(appFolder)
-                .toUtf8()};
-    }
     // Loading checks chord symbols against the catalogue, as the program does.
-    core::ChordCatalogue catalogue;
-    const core::ChordLoadResult loaded = catalogue.Load(appFolder + QStringLiteral("Chord2.crd"));
-    if (loaded.status != core::ChordLoadResult::Status::Ok) {
-        return {
-            kExitUsage,
-            {},
-            (QStringLiteral("quillane-cli: ") + messages.Text(core::msg::kChordFileMissing) + QStringLiteral("\n")).toUtf8()};
+    DataFiles data;
+    if (const auto loaded = data.Load(appFolder); !loaded) {
+        return {kExitUsage,
+                {},
+                (QStringLiteral("quillane-cli: ") + loaded.error() + QStringLiteral("\n")).toUtf8()};
     }
+    const core::MessageTable& messages = data.messages;
 
-    document::Score score;
-
-    const WindowlessLoad load = LoadHarmonyFileWindowless(
-        QFileInfo(options.file).absoluteFilePath(), appFolder, messages, catalogue, score);
-    if (!load.ok) {
+    auto loaded = data.LoadHarmony(options.file);
+    if (!loaded) {
         return Json(kExitRefused, QJsonObject{{QStringLiteral("error"),
-                                               Lines(load.shown.join(QStringLiteral("\n")))},
-                                              {QStringLiteral("load_error"), load.code}});
+                                               Lines(loaded.error().texts.join(QStringLiteral("\n")))},
+                                              {QStringLiteral("load_error"), loaded.error().code}});
     }
+    const document::Score& score = *loaded;
 
-    WindowlessPrompter prompter;
+    RecordingPrompter prompter;
     const playback::devices::RenderResult result = playback::devices::RenderScoreToWav(
         score, options.tempo, options.output, prompter, messages);
-    if (!result.ok) {
+    if (!result) {
         QStringList why = prompter.shown;
-        if (why.isEmpty() || !result.error.startsWith(QStringLiteral("the score"))) {
-            why << result.error;
+        if (why.isEmpty() || !result.error().startsWith(QStringLiteral("the score"))) {
+            why << result.error();
         }
         return Json(kExitRunFailure,
                     QJsonObject{{QStringLiteral("error"), Lines(why.join(QStringLiteral("\n")))}});
     }
     return Json(kExitOk, QJsonObject{{QStringLiteral("output"),
                                       QFileInfo(options.output).absoluteFilePath()},
-                                     {QStringLiteral("tempo"), result.tempo},
+                                     {QStringLiteral("tempo"), result->tempo},
                                      {QStringLiteral("slots"), score.Exercise.SlotCount()},
-                                     {QStringLiteral("interval_ms"), result.intervalMs},
-                                     {QStringLiteral("seconds"), result.seconds}});
+                                     {QStringLiteral("interval_ms"), result->intervalMs},
+                                     {QStringLiteral("seconds"), result->seconds}});
 }
 
 QString RenderUsage() {

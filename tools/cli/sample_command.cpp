@@ -5,13 +5,11 @@
 #include <QFileInfo>
 #include <random>
 
-#include "core/command_state.h"
 #include "document/coordinates.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
-#include "editor/editor_state.h"
-#include "editor/note_editor.h"
 #include "exercise_loader.h"
+#include "score/note_placement.h"
 #include "solver/answer_placement.h"
 #include "solver/search.h"
 #include "solver_args.h"
@@ -19,12 +17,6 @@
 namespace quillane::cli {
 
 namespace {
-
-class QuietPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
-    void Beep() override {}
-};
 
 bool IsNumber(const QString& text) {
     if (text.isEmpty() || text.size() > 18) {
@@ -89,22 +81,19 @@ CommandOutput RunSample(const QStringList& args, const QString& appFolder) {
         if (!solver.Sample(random, chain)) {
             return JsonError(kExitRunFailure, QStringLiteral("sampling failed"));
         }
-        document::Score score = ex.score;
-        editor::EditorState state;
-        bool dirty = false;
-        QuietPrompter prompter;
-        core::CommandStateTable commands;
-        editor::NoteEditor noteEditor(score, state, dirty, prompter, commands);
+        document::Score answer = ex.score;
+        score::PlacementState state;
+        score::NotePlacement placement(answer, state);
         QString error;
-        if (!solver::PlaceAnswerOnMainCanvas(noteEditor, ex.catalogue, solver::RowsOfChain(chain),
+        if (!solver::PlaceAnswerOnMainCanvas(placement, ex.catalogue, solver::RowsOfChain(chain),
                                              &error)) {
             return JsonError(kExitRunFailure, error);
         }
-        document::AddcolnClass(score);
+        document::AddcolnClass(answer);
         document::HarmonyFile file;
-        file.Exercise = score.Exercise;
+        file.Exercise = answer.Exercise;
         ++file.Exercise.SaveCount;
-        file.Elements = score.ElementCollection;
+        file.Elements = answer.ElementCollection;
         const QString path =
             QDir(folder).filePath(stem + QStringLiteral("-%1.hm").arg(i, 4, 10, QLatin1Char('0')));
         const document::HarmonyWriteResult written = document::WriteHarmonyFile(path, file);

@@ -22,26 +22,18 @@
 #include <vector>
 
 #include "core/chord_catalogue.h"
-#include "core/command_state.h"
 #include "core/pitch.h"
-#include "core/prompter.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
-#include "editor/note_editor.h"
-#include "editor/staff_layout.h"
+#include "score/accidentals.h"
+#include "score/note_placement.h"
+#include "score/staff_layout.h"
 #include "exercise_loader.h"
 #include "solver/search.h"
 
 namespace {
 
 using namespace quillane;
-
-class SilentPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
-    void Beep() override {}
-};
 
 struct Level {
     int validChords;
@@ -465,16 +457,13 @@ bool WriteExerciseFile(const ExerciseSpec& x, int number, const std::vector<Step
     r.ClassificationCode = ClassificationCode(x, number);
     r.HomePageAddress = QStringLiteral("0100zmrtop.html");
 
-    SilentPrompter prompter;
-    core::CommandStateTable commands;
-    editor::EditorState state;
-    bool dirty = false;
-    if (!editor::DrawStaves(score, editor::DrawStavesInput{}, nullptr, &prompter)) {
+    quillane::score::PlacementState state;
+    if (!quillane::score::DrawStaves(score, quillane::score::DrawStavesInput{})) {
         out << path << ": the staves cannot be laid out\n";
         return false;
     }
-    editor::NoteEditor notes(score, state, dirty, prompter, commands);
-    editor::Accidentals accidentals(notes, &catalogue);
+    quillane::score::NotePlacement notes(score, state);
+    quillane::score::AccidentalPlacement accidentals(notes, &catalogue);
     for (size_t k = 0; k < steps.size(); ++k) {
         const int slot = static_cast<int>(k) + 1;
         const bool last = k + 1 == steps.size();
@@ -490,9 +479,9 @@ bool WriteExerciseFile(const ExerciseSpec& x, int number, const std::vector<Step
             diatonic ? QString() : QStringLiteral("%1").arg(steps[k].code, 4, 10, QLatin1Char('0'));
         const int index = accidentals.PlaceNoteByPitch(given[k], slot, x.bass, shape.glyph,
                                                        QStringLiteral("L") + shape.code,
-                                                       document::kMainCanvas, 0, 0, chord);
+                                                       document::kMainCanvas, 0, 0, chord).index;
         const int settled = notes.SettleNote(index, document::kMainCanvas);
-        if (settled != editor::kSettled || document::PitchOfNote(score, index) != given[k]) {
+        if (settled != quillane::score::kSettled || document::PitchOfNote(score, index) != given[k]) {
             out << path << ": the note " << given[k] << " (" << steps[k].chord->Caption
                 << ") in slot " << slot << " cannot be placed: " << settled << ", reads "
                 << document::PitchOfNote(score, index) << "\n";
@@ -627,8 +616,7 @@ int main(int argc, char** argv) {
     }
     const QString data = QString::fromLocal8Bit(argv[1]);
     core::ChordCatalogue catalogue;
-    if (catalogue.Load(QDir(data).filePath("Chord2.crd")).status !=
-        core::ChordLoadResult::Status::Ok) {
+    if (!catalogue.Load(QDir(data).filePath("Chord2.crd"))) {
         out << "Chord2.crd cannot be read\n";
         return 1;
     }

@@ -7,24 +7,15 @@
 #include <QTextStream>
 #include <vector>
 
-#include "core/command_state.h"
-#include "core/prompter.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
-#include "editor/note_editor.h"
-#include "editor/staff_layout.h"
+#include "score/accidentals.h"
+#include "score/note_placement.h"
+#include "score/staff_layout.h"
 
 namespace {
 
 using namespace quillane;
-
-class SilentPrompter : public core::IPrompter {
-public:
-    Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
-    void Beep() override { ++beeps; }
-    int beeps = 0;
-};
 
 // One given note: its pitch, glyph and value code, starting at a time slot.
 struct GivenNote {
@@ -148,16 +139,13 @@ bool Write(const StartExercise& x, const QString& folder, QTextStream& out) {
     r.Advice = QString::fromUtf8(x.advice);
     r.ClassificationCode = QString::fromLatin1(x.code);
 
-    SilentPrompter prompter;
-    core::CommandStateTable commands;
-    editor::EditorState state;
-    bool dirty = false;
-    if (!editor::DrawStaves(score, editor::DrawStavesInput{}, nullptr, &prompter)) {
+    quillane::score::PlacementState state;
+    if (!quillane::score::DrawStaves(score, quillane::score::DrawStavesInput{})) {
         out << x.code << ": the staves cannot be laid out\n";
         return false;
     }
-    editor::NoteEditor notes(score, state, dirty, prompter, commands);
-    editor::Accidentals accidentals(notes);
+    quillane::score::NotePlacement notes(score, state);
+    quillane::score::AccidentalPlacement accidentals(notes);
     // The exercise name stays empty while the given notes are placed, as when an author
     // writes them, so that every slot accepts its note.
     const QString name = r.ExerciseName;
@@ -166,8 +154,8 @@ bool Write(const StartExercise& x, const QString& folder, QTextStream& out) {
         const int index =
             accidentals.PlaceNoteByPitch(n.pitch, n.slot, x.bass, QString::fromLatin1(n.glyph),
                                          QStringLiteral("L") + QString::fromLatin1(n.code),
-                                         document::kMainCanvas, 0, 0, QString());
-        if (notes.SettleNote(index, document::kMainCanvas) != editor::kSettled ||
+                                         document::kMainCanvas, 0, 0, QString()).index;
+        if (notes.SettleNote(index, document::kMainCanvas) != quillane::score::kSettled ||
             document::PitchOfNote(score, index) != n.pitch) {
             out << x.code << ": the note " << n.pitch << " in slot " << n.slot
                 << " cannot be placed\n";

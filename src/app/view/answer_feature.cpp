@@ -10,10 +10,10 @@
 #include <random>
 
 #include "app/frame_layout.h"
-#include "correction/view/generator_panel.h"
+#include "solver/view/answer_generator_panel.h"
 #include "solver/answer_browser.h"
 #include "solver/exercise.h"
-#include "solver/generator_panel.h"
+#include "solver/answer_generator.h"
 #include "solver/search.h"
 #include "solver/view/answer_bar.h"
 #include "ui/qt_file_dialogs.h"
@@ -74,9 +74,9 @@ private:
 };
 
 // The generator panel picCreate of the correction window, as the stages drive it.
-class AnswerFeature::PanelPort : public solver::IGeneratorPanelView {
+class AnswerFeature::PanelPort : public solver::IAnswerGeneratorView {
 public:
-    PanelPort(correction::view::GeneratorPanel* panel, std::function<void(bool)> busy)
+    PanelPort(solver::view::AnswerGeneratorPanel* panel, std::function<void(bool)> busy)
         : m_panel(panel), m_busy(std::move(busy)) {}
     void SetProgressVisible(int bar, bool visible) override {
         if (QProgressBar* p = Bar(bar)) {
@@ -131,7 +131,7 @@ private:
         return bar == 0 ? m_panel->prgCorrection()
                         : (bar == 1 ? m_panel->prgCorrection1() : m_panel->prgCorrection2());
     }
-    QPointer<correction::view::GeneratorPanel> m_panel;
+    QPointer<solver::view::AnswerGeneratorPanel> m_panel;
     std::function<void(bool)> m_busy;
     bool m_wait = false;
 };
@@ -157,7 +157,7 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
     m_placer = std::make_unique<Placer>(*this);
     window.installEventFilter(m_placer.get());
     m_browser = std::make_unique<solver::AnswerBrowser>(
-        editing.Editor(), editing.Accidentals(), state.chords, state.messages, prompter, *m_dialogs,
+        editing.Editor().Placement(), state.chords, state.messages, prompter, *m_dialogs,
         *m_barPort, playback.Tables().PlayTablesReady);
     m_barWidget->onNumberChanged = [this](const QString& text) {
         m_browser->NumberTextChanged(text);
@@ -203,7 +203,7 @@ void AnswerFeature::Create() {
         return;
     }
     if (!m_panel) {
-        correction::view::GeneratorPanel* controls = window->picCreate();
+        solver::view::AnswerGeneratorPanel* controls = window->picCreate();
         // While a stage works, the score stays as the stage took it: the score-changing
         // commands are held and the score view takes no mouse or keys (it still repaints).
         m_panelPort = std::make_unique<PanelPort>(controls, [this](bool busy) {
@@ -214,7 +214,7 @@ void AnswerFeature::Create() {
             }
             m_window.ScorePanel()->setEnabled(!busy);
         });
-        m_panel = std::make_unique<solver::GeneratorPanel>(m_state.score, m_state.chords,
+        m_panel = std::make_unique<solver::AnswerGenerator>(m_state.score, m_state.chords,
                                                            m_prompter, *m_dialogs, *m_panelPort);
         QObject::connect(controls->cmdChord(), &QPushButton::clicked, controls, [this] {
             m_panel->SetFolder(ExerciseFolder());
@@ -261,8 +261,7 @@ void AnswerFeature::Example() {
         m_prompter.Show(QStringLiteral("この課題には正しい解答がありません。"));
         return;
     }
-    solver::AnswerFileResult one;
-    one.ok = true;
+    solver::AnswerTable one;
     one.answers = 1;
     one.chords = solver.N();
     one.table.assign(2, {});

@@ -21,7 +21,7 @@ class QtFileDialogs;
 }
 namespace quillane::solver {
 class AnswerBrowser;
-class GeneratorPanel;
+class AnswerGenerator;
 }  // namespace quillane::solver
 
 namespace quillane::app::view {
@@ -46,7 +46,7 @@ public:
     solver::AnswerBrowser& Browser() { return *m_browser; }
     solver::view::AnswerBar* Bar() const { return m_barWidget; }
     // The generator panel's logic once Create has shown it, else null.
-    solver::GeneratorPanel* Panel() const { return m_panel.get(); }
+    solver::AnswerGenerator* Panel() const { return m_panel.get(); }
 
 private:
     class BarPort;
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<Placer> m_placer;
     std::unique_ptr<solver::AnswerBrowser> m_browser;
     std::unique_ptr<PanelPort> m_panelPort;
-    std::unique_ptr<solver::GeneratorPanel> m_panel;
+    std::unique_ptr<solver::AnswerGenerator> m_panel;
     std::unique_ptr<gmp_randclass> m_random;
     ScoreLock m_lock;
     // Receiver of the session's signals; goes first, so no signal reaches a half-gone feature.

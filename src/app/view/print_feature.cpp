@@ -29,13 +29,13 @@ PrintFeature::~PrintFeature() {
     delete m_preview.data();
 }
 
-print::view::PageInput PrintFeature::GatherPage() {
+render::PageInput PrintFeature::GatherPage() {
     document::AddcolnClass(m_state.score);
-    print::view::PageInput input;
+    render::PageInput input;
     input.collection = m_state.score.ElementCollection;
     input.exercise = m_state.score.Exercise;
     input.keyNameLanguage = m_state.settings.KeyNameLanguage;
-    input.keyName = print::view::KeyNameOfScore(input.exercise, input.keyNameLanguage);
+    input.keyName = render::KeyNameOfScore(input.exercise, input.keyNameLanguage);
     input.musicFamily = m_musicFamily;
     return input;
 }
@@ -52,7 +52,7 @@ void PrintFeature::OpenPreview(PreviewWindow::Tag tag) {
 
 void PrintFeature::ExportPdf() {
     m_dialogs->SetParent(m_dialogParent);
-    const print::view::PageInput input = GatherPage();
+    const render::PageInput input = GatherPage();
     const std::optional<QString> path = print::AskExportPath(
         m_state.document, input.exercise.ClassificationCode, print::kPdfFilter, *m_dialogs);
     if (!path) {
@@ -62,9 +62,9 @@ void PrintFeature::ExportPdf() {
     const int width = m_preview ? m_preview->Viewport()->width() : print::kDefaultViewportWidth;
     // Drawn onto its A4 pages on the export thread; the window goes on.
     m_pdfWorker.Start(*path, print::LayOutPage(input.exercise, width, print::PageVariant::Normal),
-                      input, [this](const QString& error) {
-                          if (!error.isEmpty()) {
-                              m_prompter.Show(error);
+                      input, [this](const core::Result<void, QString>& written) {
+                          if (!written) {
+                              m_prompter.Show(written.error());
                           }
                       });
 }

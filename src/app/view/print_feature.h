@@ -39,7 +39,7 @@ public:
     print::view::PreviewWindow* Preview() const { return m_preview; }
 
 private:
-    print::view::PageInput GatherPage();
+    render::PageInput GatherPage();
 
     State m_state;
     core::IPrompter& m_prompter;

@@ -40,8 +40,8 @@ void ScoreExportFeature::Export(bool musicXml) {
     // The score is copied here; laying it out and writing it happen on the export thread.
     m_worker.Start(m_state.score, &m_state.chords, tempo, *path,
                    [this](const exporter::ExportResult& result) {
-                       if (!result.ok) {
-                           m_prompter.Show(result.error, core::IPrompter::Icon::Warning);
+                       if (!result.has_value()) {
+                           m_prompter.Show(result.error(), core::IPrompter::Icon::Warning);
                        }
                    });
 }

@@ -37,7 +37,7 @@ CorrectionWindow::CorrectionWindow(QWidget* parent) : QWidget(parent) {
     setEnabled(false);
     hide();
 
-    m_generator = new GeneratorPanel(this);
+    m_generator = new solver::view::AnswerGeneratorPanel(this);
     m_generator->move(0, 0);
 
     m_result = new QWidget(this);

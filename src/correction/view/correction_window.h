@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "correction/result_display.h"
-#include "correction/view/generator_panel.h"
+#include "solver/view/answer_generator_panel.h"
 
 class QLabel;
 class QListWidget;
@@ -42,7 +42,7 @@ public:
     QLabel* lblCorMSG2() const { return m_explanation; }
     QListWidget* lstCorrection() const { return m_list; }
     QLabel* lblCorWhere() const { return m_where; }
-    GeneratorPanel* picCreate() const { return m_generator; }
+    solver::view::AnswerGeneratorPanel* picCreate() const { return m_generator; }
 
 signals:
     void closeClicked();
@@ -54,7 +54,7 @@ private:
     QLabel* m_explanation = nullptr;
     QListWidget* m_list = nullptr;
     QLabel* m_where = nullptr;
-    GeneratorPanel* m_generator = nullptr;
+    solver::view::AnswerGeneratorPanel* m_generator = nullptr;
 };
 
 }  // namespace quillane::correction::view

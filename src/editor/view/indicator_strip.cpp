@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-#include "editor/view/score_glyphs.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::editor::view {
 
@@ -82,10 +82,10 @@ QLabel* IndicatorStrip::Lamp(const QString& name) const {
 }
 
 QColor IndicatorStrip::LitColour() {
-    return ColourOfValue(kLit);
+    return render::ColourOfValue(kLit);
 }
 QColor IndicatorStrip::UnlitColour() {
-    return ColourOfValue(kUnlit);
+    return render::ColourOfValue(kUnlit);
 }
 
 void IndicatorStrip::SetCounters(int measure, int beat, int phase) {

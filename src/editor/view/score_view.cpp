@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "document/coordinates.h"
-#include "editor/view/score_glyphs.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::editor::view {
 
@@ -83,9 +83,10 @@ ScoreView::ScoreView(document::Score& score, core::CommandStateTable& commands,
       m_commands(commands),
       m_statusBar(statusBar),
       m_settings(std::move(settings)) {
-    const QString family = LoadMusicFont(m_settings.appFolder + QStringLiteral("/bravura.otf"));
+    const QString family =
+        render::LoadMusicFont(m_settings.appFolder + QStringLiteral("/bravura.otf"));
     m_musicFontLoaded = !family.isEmpty();
-    m_musicFont = MusicFont(family);
+    m_musicFont = render::MusicFont(family);
     m_noteCursor = MakeNoteCursor();
     setMouseTracking(true);
 
@@ -114,7 +115,7 @@ ScoreView::ScoreView(document::Score& score, core::CommandStateTable& commands,
     m_notePanel->setFrameShape(QFrame::Box);
     m_notePanel->setAutoFillBackground(true);
     QPalette palette = m_notePanel->palette();
-    palette.setColor(QPalette::Window, ColourOfValue(kNotePanelColour));
+    palette.setColor(QPalette::Window, render::ColourOfValue(kNotePanelColour));
     palette.setColor(QPalette::WindowText, Qt::black);
     m_notePanel->setPalette(palette);
     m_notePanel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -563,7 +564,7 @@ void ScoreCanvas::paintEvent(QPaintEvent* /*event*/) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     if (frame.braceVisible) {
-        DrawBrace(p, m_view->m_musicFont);
+        render::DrawBrace(p, m_view->m_musicFont);
     }
 
     // Elements: chord boxes, score symbols, notes; those brought to the front last.
@@ -571,10 +572,10 @@ void ScoreCanvas::paintEvent(QPaintEvent* /*event*/) {
     const auto drawElement = [&](ElementKind kind, const Element& e) {
         if (kind == ElementKind::ChordBox) {
             p.setRenderHint(QPainter::Antialiasing, false);
-            DrawChordBox(p, e);
+            render::DrawChordBox(p, e);
             p.setRenderHint(QPainter::Antialiasing, true);
         } else {
-            DrawGlyphElement(p, e, m_view->m_musicFont);
+            render::DrawGlyphElement(p, e, m_view->m_musicFont);
         }
     };
     for (int type : {document::kChordBox, document::kScoreSymbol, document::kNoteElement}) {
@@ -599,7 +600,7 @@ void ScoreCanvas::paintEvent(QPaintEvent* /*event*/) {
     // The play bar and its handle.
     if (m_index < 2 && m_view->m_playBarVisible[static_cast<size_t>(m_index)]) {
         const QLine line = m_view->m_playBar[static_cast<size_t>(m_index)];
-        const QColor green = ColourOfValue(kPlayBarColour);
+        const QColor green = render::ColourOfValue(kPlayBarColour);
         p.setPen(QPen(green, 2, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(line);
         const QRectF handle = HandleRect(line);

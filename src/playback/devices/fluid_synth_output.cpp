@@ -2,13 +2,12 @@
 #include "playback/devices/fluid_synth_output.h"
 
 #include <SDL.h>
-#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
 #include <sched.h>
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
@@ -17,69 +16,6 @@
 #include <vector>
 
 namespace quillane::playback::devices {
-
-namespace {
-
-void QuietLog(int, const char*, void*) {}
-
-// alsa-lib reports a machine without a sound card or sequencer on the terminal; for the
-// program that is the ordinary "no device" case.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void SetUpLogging() {
-    static const bool once = [] {
-        if (qEnvironmentVariableIsEmpty("QUILLANE_SOUND_LOG")) {
-            for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-                fluid_set_log_function(level, QuietLog, nullptr);
-            }
-            snd_lib_error_set_handler(QuietAlsa);
-        }
-        return true;
-    }();
-    (void)once;
-}
-
-}  // namespace
-
-void QuietSoundLibraries() {
-    SetUpLogging();
-}
-
-QString DefaultSoundFontPath() {
-    for (const char* path :
-         {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
-        if (QFileInfo::exists(QString::fromLatin1(path))) {
-            return QString::fromLatin1(path);
-        }
-    }
-    return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
-}
-
-void ConfigureSynthSettings(fluid_settings_t* settings) {
-    SetUpLogging();
-    fluid_settings_setnum(settings, "synth.gain", 0.8);
-    fluid_settings_setnum(settings, "synth.sample-rate", 44100.0);
-    // No MIDI input, no shell, no server: the synthesizer only plays what the program sends.
-    fluid_settings_setint(settings, "synth.reverb.active", 1);
-}
-
-int PlayShortMessage(fluid_synth_t* synth, int32_t message) {
-    const int status = message & 0xF0;
-    const int channel = message & 0x0F;
-    const int note = (message >> 8) & 0x7F;
-    const int velocity = (message >> 16) & 0x7F;
-    if (status != 0x90) {
-        return FluidSynthOutput::kBadMessage;
-    }
-    if (velocity == 0) {
-        // A release of a note that is not sounding (note 0 of an empty rank) is no error.
-        fluid_synth_noteoff(synth, channel, note);
-        return 0;
-    }
-    return fluid_synth_noteon(synth, channel, note, velocity) == FLUID_OK
-               ? 0
-               : FluidSynthOutput::kBadMessage;
-}
 
 AudioBuffer AudioBufferFor(const QString& driver) {
     // 512 frames (11.6 ms) per period: the audio thread wakes about 86 times a second instead
@@ -188,7 +124,8 @@ struct SynthCore {
         int32_t message = 0;
     };
 
-    fluid_settings_t* settings = nullptr;
+    std::unique_ptr<Synthesizer> synthesizer;
+    fluid_settings_t* settings = nullptr;  // the synthesizer's, for the drivers
     fluid_synth_t* synth = nullptr;
     double rate = 44100.0;
 
@@ -204,15 +141,6 @@ struct SynthCore {
     // system time at which frame 0 would have been rendered had no period ever come late.
     int64_t frames = 0;
     double origin = 0;
-
-    ~SynthCore() {
-        if (synth) {
-            delete_fluid_synth(synth);
-        }
-        if (settings) {
-            delete_fluid_settings(settings);
-        }
-    }
 
     void Queue(int32_t message) {
         const std::lock_guard<std::mutex> guard(queueLock);
@@ -358,20 +286,14 @@ bool FluidSynthOutput::Start() {
         return !m_driver.isEmpty();
     }
     m_tried = true;
-    if (!QFileInfo(m_soundFont).isReadable()) {
+    auto synthesizer = Synthesizer::Create(m_soundFont);
+    if (!synthesizer) {
         return false;
     }
     auto core = std::make_shared<SynthCore>();
-    core->settings = new_fluid_settings();
-    if (!core->settings) {
-        return false;
-    }
-    ConfigureSynthSettings(core->settings);
-    core->synth = new_fluid_synth(core->settings);
-    if (!core->synth ||
-        fluid_synth_sfload(core->synth, m_soundFont.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
-        return false;
-    }
+    core->synthesizer = std::move(*synthesizer);
+    core->settings = core->synthesizer->Settings();
+    core->synth = core->synthesizer->Synth();
     m_core = core;
     for (const QString& driver : m_drivers) {
         if (OpenDriver(driver)) {

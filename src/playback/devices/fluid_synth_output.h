@@ -10,23 +10,10 @@
 #include <mutex>
 #include <thread>
 
+#include "playback/devices/synthesizer.h"
 #include "playback/midi_output.h"
 
-extern "C" {
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
-typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
-}
-
 namespace quillane::playback::devices {
-
-// The General MIDI soundfont Debian installs (package timgm6mb-soundfont).
-QString DefaultSoundFontPath();
-
-// Decodes a short message for the synthesizer: a Note On (0x9n) with velocity 0 releases.
-// Returns 0 when it was played, otherwise a device error code (a status the synthesizer
-// does not play).
-int PlayShortMessage(fluid_synth_t* synth, int32_t message);
 
 // The audio buffer an output driver is opened with: frames per period and periods per
 // buffer, at 44.1 kHz. Large enough periods that the audio thread wakes seldom and a busy
@@ -104,7 +91,7 @@ public:
     // Error codes of this back end.
     static constexpr int kNoDevice = 2;
     static constexpr int kNotOpen = 11;
-    static constexpr int kBadMessage = 12;
+    static constexpr int kBadMessage = Synthesizer::kBadMessage;
     static constexpr int kOutputLost = 15;
 
 private:
@@ -132,11 +119,5 @@ private:
     std::condition_variable m_wake;
     std::thread m_watcher;
 };
-
-// Raises the synthesizer's gain above FluidSynth's quiet default and keeps its log (and
-// alsa-lib's) off the terminal unless QUILLANE_SOUND_LOG is set.
-void ConfigureSynthSettings(fluid_settings_t* settings);
-// The same quieting alone (the sequencer port, which opens before any synthesizer).
-void QuietSoundLibraries();
 
 }  // namespace quillane::playback::devices

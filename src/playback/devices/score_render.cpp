@@ -17,29 +17,27 @@ constexpr double kTailMs = 500.0;
 RenderResult RenderScoreToWav(const document::Score& original, int tempo, const QString& wavFile,
                               core::IPrompter& prompter, const core::MessageTable& messages,
                               const QString& soundFont) {
-    RenderResult result;
+    RenderedWav result;
     document::Score score = original;  // the bar-line check paints notes
     const int beats = score.Exercise.BeatsPerMeasure;
     const int unit = score.Exercise.BeatUnit;
     const int slotCount = score.Exercise.SlotCount();
     if (slotCount < 1 || beats < 1 || unit < 1) {
-        result.error = QStringLiteral("the score has no measures");
-        return result;
+        return core::Fail(QStringLiteral("the score has no measures"));
     }
     if (const int crowded = correction::CrowdedSlot(score); crowded != 0) {
-        result.error = QString::number((crowded - 1) / beats + 1) + messages.Text(core::msg::kPlayMeasurePrefix) +
-                       QString::number((crowded - 1) % beats + 1) + messages.Text(core::msg::kPlayTooManyNotes);
-        return result;
+        return core::Fail(QString::number((crowded - 1) / beats + 1) +
+                          messages.Text(core::msg::kPlayMeasurePrefix) +
+                          QString::number((crowded - 1) % beats + 1) +
+                          messages.Text(core::msg::kPlayTooManyNotes));
     }
     if (correction::MarkBarOverflow(score) != 0) {
-        result.error = messages.Text(core::msg::kPlayNoteOverBarline);
-        return result;
+        return core::Fail(messages.Text(core::msg::kPlayNoteOverBarline));
     }
     correction::PlayTables tables;
     tables.Resize(slotCount);
     if (!correction::BuildPlayTables(score, 0, tables, prompter, messages)) {
-        result.error = QStringLiteral("the score cannot be played");
-        return result;
+        return core::Fail(QStringLiteral("the score cannot be played"));
     }
     result.tempo = tempo > 0 ? tempo : DefaultTempo(beats, unit);
     result.intervalMs = PlayTimerInterval(result.tempo, unit);
@@ -47,8 +45,7 @@ RenderResult RenderScoreToWav(const document::Score& original, int tempo, const 
     WavRenderOutput device(wavFile, soundFont);
     MidiOutput midi(device, prompter, messages);
     if (device.DeviceCount() < 1 || device.Open() != 0) {
-        result.error = device.Error();
-        return result;
+        return core::Fail(device.Error());
     }
     // Tick k of the play clock falls at k intervals after Play; the file starts at tick 8,
     // where the first slot sounds.
@@ -79,10 +76,8 @@ RenderResult RenderScoreToWav(const document::Score& original, int tempo, const 
     const QString error = device.Error();
     device.Close();
     if (!ok) {
-        result.error = error;
-        return result;
+        return core::Fail(error);
     }
-    result.ok = true;
     return result;
 }
 

@@ -5,18 +5,21 @@
 
 #include "core/message_table.h"
 #include "core/prompter.h"
+#include "core/result.h"
 #include "document/score.h"
 #include "playback/devices/fluid_synth_output.h"
 
 namespace quillane::playback::devices {
 
-struct RenderResult {
-    bool ok = false;
-    QString error;       // what went wrong, for the user (the program's message when it has one)
+// A WAV file written from a score.
+struct RenderedWav {
     int tempo = 0;       // the tempo played
     int intervalMs = 0;  // the play clock's interval at that tempo
     double seconds = 0;  // length of the file written
 };
+
+// The file written, or what went wrong, for the user (the program's message when it has one).
+using RenderResult = core::Result<RenderedWav, QString>;
 
 // Plays the main pane of a score through the play tables and the play clock's steps, as the
 // play mode does from the start at this tempo (0: the tempo loading gives the score), into a

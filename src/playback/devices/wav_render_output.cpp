@@ -19,31 +19,22 @@ bool WavRenderOutput::Start() {
         return m_renderer != nullptr;
     }
     m_tried = true;
-    if (!QFileInfo(m_soundFont).isReadable()) {
-        m_error = QStringLiteral("soundfont not found: ") + m_soundFont;
-        return false;
-    }
-    m_settings = new_fluid_settings();
-    if (!m_settings) {
-        m_error = QStringLiteral("the synthesizer could not be set up");
-        return false;
-    }
-    ConfigureSynthSettings(m_settings);
+    const int period = m_period;
     const QByteArray file = QFileInfo(m_wavFile).absoluteFilePath().toLocal8Bit();
-    fluid_settings_setstr(m_settings, "audio.file.name", file.constData());
-    fluid_settings_setstr(m_settings, "audio.file.type", "wav");
-    fluid_settings_setstr(m_settings, "audio.file.format", "s16");
-    fluid_settings_setint(m_settings, "audio.period-size", m_period);
-    // Rendering is offline: the sounding notes must not be cut by the real-time limit.
-    fluid_settings_setint(m_settings, "synth.polyphony", 256);
-    m_synth = new_fluid_synth(m_settings);
-    if (!m_synth ||
-        fluid_synth_sfload(m_synth, m_soundFont.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
-        m_error = QStringLiteral("soundfont could not be loaded: ") + m_soundFont;
-        Release();
+    auto synth = Synthesizer::Create(m_soundFont, [&](fluid_settings_t* settings) {
+        fluid_settings_setstr(settings, "audio.file.name", file.constData());
+        fluid_settings_setstr(settings, "audio.file.type", "wav");
+        fluid_settings_setstr(settings, "audio.file.format", "s16");
+        fluid_settings_setint(settings, "audio.period-size", period);
+        // Rendering is offline: the sounding notes must not be cut by the real-time limit.
+        fluid_settings_setint(settings, "synth.polyphony", 256);
+    });
+    if (!synth) {
+        m_error = synth.error();
         return false;
     }
-    m_renderer = new_fluid_file_renderer(m_synth);
+    m_synth = std::move(*synth);
+    m_renderer = new_fluid_file_renderer(m_synth->Synth());
     if (!m_renderer) {
         m_error = QStringLiteral("cannot write ") + m_wavFile;
         Release();
@@ -53,18 +44,12 @@ bool WavRenderOutput::Start() {
 }
 
 void WavRenderOutput::Release() {
+    // The renderer reads from the synthesizer: it goes first.
     if (m_renderer) {
         delete_fluid_file_renderer(m_renderer);
         m_renderer = nullptr;
     }
-    if (m_synth) {
-        delete_fluid_synth(m_synth);
-        m_synth = nullptr;
-    }
-    if (m_settings) {
-        delete_fluid_settings(m_settings);
-        m_settings = nullptr;
-    }
+    m_synth.reset();
     m_open = false;
 }
 
@@ -84,7 +69,7 @@ int WavRenderOutput::ShortMessage(int32_t message) {
     if (!m_open) {
         return kNotOpen;
     }
-    return PlayShortMessage(m_synth, message);
+    return m_synth->Play(message);
 }
 
 bool WavRenderOutput::AdvanceTo(double milliseconds) {

@@ -3,8 +3,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "playback/devices/fluid_synth_output.h"
+#include "playback/devices/synthesizer.h"
 
 extern "C" {
 typedef struct _fluid_file_renderer_t fluid_file_renderer_t;
@@ -54,8 +56,7 @@ private:
     bool m_open = false;
     int m_period = 64;
     int64_t m_samples = 0;
-    fluid_settings_t* m_settings = nullptr;
-    fluid_synth_t* m_synth = nullptr;
+    std::unique_ptr<Synthesizer> m_synth;
     fluid_file_renderer_t* m_renderer = nullptr;
 };
 

@@ -138,7 +138,7 @@ QWidget* PreviewWindow::Drawing() const {
     return m_drawing;
 }
 
-void PreviewWindow::Open(PageInput input, Tag tag) {
+void PreviewWindow::Open(render::PageInput input, Tag tag) {
     m_input = std::move(input);
     m_tag = tag;
     if (tag == Tag::Print) {
@@ -173,7 +173,7 @@ void PreviewWindow::resizeEvent(QResizeEvent* event) {
 void PreviewWindow::Render() {
     const PageVariant variant = m_tag == Tag::BmpT ? PageVariant::Trimmed : PageVariant::Normal;
     m_layout = LayOutPage(m_input.exercise, m_viewport->width(), variant);
-    m_picture = RenderPicture(m_layout, m_input);
+    m_picture = render::RenderPicture(m_layout, m_input);
     m_drawing->SetPicture(&m_picture);
     UpdateScrollBars();
     m_drawing->setFocus();
@@ -229,7 +229,7 @@ void PreviewWindow::Print() {
     printer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setFullPage(true);
-    printer.setResolution(kPrintResolution);
+    printer.setResolution(render::kPrintResolution);
     QPrintDialog dialog(&printer, this);
     // No selection, no page numbers, no printing to a file.
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -244,7 +244,7 @@ void PreviewWindow::Print() {
     // The layout of the preview as it stands: the printed page is the preview enlarged.
     const PageLayout layout =
         LayOutPage(m_input.exercise, m_viewport->width(), PageVariant::Normal);
-    RenderPrinterPages(printer, layout, m_input, false, &m_prompter);
+    render::RenderPrinterPages(printer, layout, m_input, false, &m_prompter);
 }
 
 // Hands the packing thread's strip calls to the window's strip, on the window's thread. The
@@ -330,9 +330,9 @@ void PreviewWindow::ExportPdf() {
     }
     // The page is drawn onto its A4 pages on the export thread; the window goes on.
     m_pdfWorker.Start(*path, LayOutPage(m_input.exercise, m_viewport->width(), PageVariant::Normal),
-                      m_input, [this](const QString& error) {
-                          if (!error.isEmpty()) {
-                              m_prompter.Show(error);
+                      m_input, [this](const core::Result<void, QString>& written) {
+                          if (!written) {
+                              m_prompter.Show(written.error());
                           }
                       });
 }

@@ -14,8 +14,8 @@
 #include "document/file_ports.h"
 #include "print/export_flow.h"
 #include "print/page_layout.h"
-#include "print/view/page_renderer.h"
 #include "print/view/pdf_export_worker.h"
+#include "render/page_renderer.h"
 
 namespace quillane::print::view {
 
@@ -34,7 +34,7 @@ public:
 
     // Takes the gathered page content and the button's tag, then shows the window (not
     // modal) and activates it.
-    void Open(PageInput input, Tag tag);
+    void Open(render::PageInput input, Tag tag);
 
     // Lays the page out for the viewport's current width and draws the picture (what every
     // activation does).
@@ -80,7 +80,7 @@ private:
     core::IPrompter& m_prompter;
     document::IFileDialogs& m_dialogs;
     QIcon m_printerIcon;
-    PageInput m_input;
+    render::PageInput m_input;
     Tag m_tag = Tag::Print;
     PageLayout m_layout;
     QImage m_picture;

@@ -18,8 +18,7 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_NE(QApplication::instance(), nullptr);  // created by the test environment
         s_catalogue = new core::ChordCatalogue;
-        ASSERT_EQ(s_catalogue->Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")).status,
-                  core::ChordLoadResult::Status::Ok);
+        ASSERT_TRUE(s_catalogue->Load(QStringLiteral(QUILLANE_APP_DATA_DIR "/Chord2.crd")));
     }
     static void TearDownTestSuite() { delete s_catalogue; }
 

@@ -12,7 +12,7 @@
 
 #include "document/coordinates.h"
 #include "editor/view/indicator_strip.h"
-#include "editor/view/score_glyphs.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::editor::view {
 namespace {
@@ -229,7 +229,7 @@ TEST_F(ScoreViewTest, NotesTheirLedgerLinesAndChordBoxesAreDrawnFromTheScore) {
     EXPECT_TRUE(blue);
     // The chord box: border and its background colour.
     EXPECT_TRUE(Dark(image, 160, 225));
-    EXPECT_EQ(image.pixelColor(162, 227), ColourOfValue(document::kChordBoxBackColour));
+    EXPECT_EQ(image.pixelColor(162, 227), render::ColourOfValue(document::kChordBoxBackColour));
 }
 
 TEST_F(ScoreViewTest, InputIsReportedInCanvasPixelsWithTheElementUnderThePointer) {

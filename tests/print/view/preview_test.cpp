@@ -14,13 +14,20 @@
 #include <optional>
 
 #include "document/harmony_file.h"
-#include "editor/view/score_glyphs.h"
-#include "print/view/page_renderer.h"
 #include "print/view/pdf_export_worker.h"
 #include "print/view/preview_window.h"
+#include "render/page_renderer.h"
+#include "render/score_glyphs.h"
 
 namespace quillane::print::view {
 namespace {
+
+using render::KeyNameOfScore;
+using render::kPrintResolution;
+using render::kPrintScale;
+using render::PageInput;
+using render::RenderPrinterPages;
+using render::WritePdf;
 
 QApplication& App() {
     static int argc = 1;
@@ -61,8 +68,7 @@ PageInput StartExercise() {
     input.exercise = read.file.Exercise;
     input.keyNameLanguage = 2;
     input.keyName = KeyNameOfScore(input.exercise, 2);
-    input.musicFamily =
-        editor::view::LoadMusicFont(QStringLiteral(QUILLANE_APP_DATA_DIR "/bravura.otf"));
+    input.musicFamily = render::LoadMusicFont(QStringLiteral(QUILLANE_APP_DATA_DIR "/bravura.otf"));
     EXPECT_FALSE(input.musicFamily.isEmpty());
     return input;
 }
@@ -191,7 +197,7 @@ TEST(PdfExport, RenderedPageHasTheStaffLinesWhereTheLayoutPutsThem) {
         LayOutPage(input.exercise, kDefaultViewportWidth, PageVariant::Normal);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    ASSERT_EQ(WritePdf(pdf, layout, input), QString());
+    ASSERT_TRUE(WritePdf(pdf, layout, input));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
@@ -265,7 +271,7 @@ TEST(PdfExport, BothStavesPrintTheirLinesEquallyDarkAtEveryScale) {
         ASSERT_EQ(layout.Systems(), 1);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("staves.pdf"));
-        ASSERT_EQ(WritePdf(pdf, layout, input), QString());
+        ASSERT_TRUE(WritePdf(pdf, layout, input));
         const std::vector<GreyPage> pages =
             RenderPdf(pdf, c.dpi, dir.filePath(QStringLiteral("p")));
         ASSERT_EQ(pages.size(), 1U);
@@ -326,7 +332,7 @@ TEST(PdfExport, LongScoresBreakBetweenSystemsOntoFurtherPages) {
     ASSERT_EQ(layout.Systems(), 8);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
-    ASSERT_EQ(WritePdf(pdf, layout, input), QString());
+    ASSERT_TRUE(WritePdf(pdf, layout, input));
     const std::vector<GreyPage> pages = RenderPdf(pdf, 30, dir.filePath(QStringLiteral("p")));
     ASSERT_EQ(pages.size(), 2U);
 
@@ -354,14 +360,14 @@ TEST(PdfExport, TheExportThreadWritesThePagesWritePdfWrites) {
     QTemporaryDir dir;
     const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
     const QString threaded = dir.filePath(QStringLiteral("threaded.pdf"));
-    ASSERT_EQ(WritePdf(direct, layout, input), QString());
+    ASSERT_TRUE(WritePdf(direct, layout, input));
 
     std::optional<QString> error;
     QThread* doneOn = nullptr;
     {
         PdfExportWorker worker;
-        worker.Start(threaded, layout, input, [&](const QString& e) {
-            error = e;
+        worker.Start(threaded, layout, input, [&](const core::Result<void, QString>& e) {
+            error = e ? QString() : e.error();
             doneOn = QThread::currentThread();
         });
         const QDeadlineTimer deadline(30000);
@@ -385,8 +391,9 @@ TEST(PdfExport, TheExportThreadWritesThePagesWritePdfWrites) {
     // A file that cannot be written is reported through `done` as well.
     std::optional<QString> refused;
     PdfExportWorker worker;
-    worker.Start(dir.filePath(QStringLiteral("missing/folder/x.pdf")), layout, input,
-                 [&](const QString& e) { refused = e; });
+    worker.Start(
+        dir.filePath(QStringLiteral("missing/folder/x.pdf")), layout, input,
+        [&](const core::Result<void, QString>& e) { refused = e ? QString() : e.error(); });
     const QDeadlineTimer deadline(30000);
     while (!refused && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/view/score_glyphs.h"
+#include "render/score_glyphs.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -8,9 +8,9 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "editor/staff_layout.h"
+#include "score/staff_layout.h"
 
-namespace quillane::editor::view {
+namespace quillane::render {
 
 namespace {
 
@@ -154,15 +154,15 @@ void DrawBrace(QPainter& painter, const QFont& musicFont) {
     if (box.height() <= 0) {
         return;
     }
-    const double height = kSystemBottom - kSystemTop;
-    const double scale = std::min(height / box.height(), (kBraceWidth - 1) / box.width());
+    const double height = score::kSystemBottom - score::kSystemTop;
+    const double scale = std::min(height / box.height(), (score::kBraceWidth - 1) / box.width());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(kStaffLeft - 1 - box.right() * scale,
-                      kSystemTop + (height - box.height() * scale) / 2 - box.top() * scale);
+    painter.translate(score::kStaffLeft - 1 - box.right() * scale,
+                      score::kSystemTop + (height - box.height() * scale) / 2 - box.top() * scale);
     painter.scale(scale, scale);
     painter.fillPath(path, Qt::black);
     painter.restore();
 }
 
-}  // namespace quillane::editor::view
+}  // namespace quillane::render

@@ -7,7 +7,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace quillane::correction::view {
+namespace quillane::solver::view {
 
 // The answer generator's panel `picCreate` of the correction window (grey, 5895 × 2295
 // twips): the buttons cmdChord "和音" (candidate chords) and cmdConnect "連結" (connection
@@ -15,10 +15,10 @@ namespace quillane::correction::view {
 // prgCorrection1, prgCorrection and prgCorrection2 (hidden) and the labels lblIndicator and
 // lblProgress. The controls exist with their names, places and captions; the generator wires
 // their behaviour.
-class GeneratorPanel : public QWidget {
+class AnswerGeneratorPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit GeneratorPanel(QWidget* parent = nullptr);
+    explicit AnswerGeneratorPanel(QWidget* parent = nullptr);
 
     QPushButton* cmdChord() const { return m_chord; }
     QPushButton* cmdConnect() const { return m_connect; }
@@ -45,4 +45,4 @@ private:
     QLabel* m_progressText = nullptr;
 };
 
-}  // namespace quillane::correction::view
+}  // namespace quillane::solver::view

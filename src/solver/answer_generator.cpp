@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "solver/generator_panel.h"
+#include "solver/answer_generator.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -36,7 +36,7 @@ QString ContinueQuestion(const Count& remaining) {
 }
 
 // What a stage works on, owned by the stage (the worker and the calls it queues share it).
-struct GeneratorPanel::Stage {
+struct AnswerGenerator::Stage {
     GeneratorExercise exercise;
     std::unique_ptr<Solver> solver;
     Count sequences;
@@ -50,10 +50,10 @@ struct GeneratorPanel::Stage {
 
 // The connection stage's progress, on the worker thread. Only the newest progress is shown:
 // a run can start thousands of sequences a second, and the window must not drown in updates.
-class GeneratorPanel::Progress : public IConnectProgress {
+class AnswerGenerator::Progress : public IConnectProgress {
 public:
-    explicit Progress(GeneratorPanel& panel) : m_panel(panel) {}
-    bool KeepGoing() override { return !m_panel.m_cancel.load(std::memory_order_relaxed); }
+    explicit Progress(AnswerGenerator& generator) : m_generator(generator) {}
+    bool KeepGoing() override { return !m_generator.m_cancel.load(std::memory_order_relaxed); }
     void SequenceStarted(const Count& l, const Count& s) override {
         int percent = -1;
         if (l > 1) {
@@ -64,31 +64,32 @@ public:
     }
     void FileProgress(int percent) override { Update({Shown::Kind::File, percent}); }
     bool AskContinue(const Count& remaining) override {
-        GeneratorPanel& panel = m_panel;
+        AnswerGenerator& generator = m_generator;
         {
-            std::lock_guard<std::mutex> lock(panel.m_askMutex);
-            panel.m_answer.reset();
+            std::lock_guard<std::mutex> lock(generator.m_askMutex);
+            generator.m_answer.reset();
         }
-        panel.Post([&panel, remaining] {
-            const auto answer =
-                panel.m_prompter.Show(ContinueQuestion(remaining), core::IPrompter::Icon::Question,
-                                      core::IPrompter::Buttons::YesNo);
+        generator.Post([&generator, remaining] {
+            const auto answer = generator.m_prompter.Show(ContinueQuestion(remaining),
+                                                          core::IPrompter::Icon::Question,
+                                                          core::IPrompter::Buttons::YesNo);
             const bool yes = answer == core::IPrompter::Answer::Yes;
             if (!yes) {
-                panel.m_prompter.Show(QStringLiteral("作業を終了します。"));
+                generator.m_prompter.Show(QStringLiteral("作業を終了します。"));
             } else {
-                panel.m_view.SetProgressVisible(2, true);
+                generator.m_view.SetProgressVisible(2, true);
             }
             {
-                std::lock_guard<std::mutex> lock(panel.m_askMutex);
-                panel.m_answer = yes;
+                std::lock_guard<std::mutex> lock(generator.m_askMutex);
+                generator.m_answer = yes;
             }
-            panel.m_asked.notify_all();
+            generator.m_asked.notify_all();
         });
-        std::unique_lock<std::mutex> lock(panel.m_askMutex);
-        panel.m_asked.wait(
-            lock, [&panel] { return panel.m_answer.has_value() || panel.m_cancel.load(); });
-        return panel.m_answer.value_or(false);
+        std::unique_lock<std::mutex> lock(generator.m_askMutex);
+        generator.m_asked.wait(lock, [&generator] {
+            return generator.m_answer.has_value() || generator.m_cancel.load();
+        });
+        return generator.m_answer.value_or(false);
     }
 
 private:
@@ -110,18 +111,18 @@ private:
         if (m_newest->posted.exchange(true)) {
             return;  // an update is on its way and will show the newest progress
         }
-        GeneratorPanel* panel = &m_panel;
-        m_panel.Post([panel, newest = m_newest] {
+        AnswerGenerator* generator = &m_generator;
+        m_generator.Post([generator, newest = m_newest] {
             newest->posted.store(false);
             Shown now{};
             {
                 std::lock_guard<std::mutex> lock(newest->mutex);
                 now = newest->shown;
             }
-            Show(panel->m_view, now);
+            Show(generator->m_view, now);
         });
     }
-    static void Show(IGeneratorPanelView& view, const Shown& shown) {
+    static void Show(IAnswerGeneratorView& view, const Shown& shown) {
         if (shown.kind == Shown::Kind::Sequence) {
             view.SetProgressValue(0, 0);
             view.SetProgressVisible(0, true);
@@ -139,13 +140,13 @@ private:
                               true);
     }
 
-    GeneratorPanel& m_panel;
+    AnswerGenerator& m_generator;
     std::shared_ptr<Newest> m_newest = std::make_shared<Newest>();
 };
 
-GeneratorPanel::GeneratorPanel(const document::Score& score, const core::ChordCatalogue& catalogue,
-                               core::IPrompter& prompter, document::IFileDialogs& dialogs,
-                               IGeneratorPanelView& view)
+AnswerGenerator::AnswerGenerator(const document::Score& score,
+                                 const core::ChordCatalogue& catalogue, core::IPrompter& prompter,
+                                 document::IFileDialogs& dialogs, IAnswerGeneratorView& view)
     : m_score(score),
       m_catalogue(catalogue),
       m_rules(std::make_unique<correction::RuleCatalogue>(catalogue)),
@@ -153,11 +154,11 @@ GeneratorPanel::GeneratorPanel(const document::Score& score, const core::ChordCa
       m_dialogs(dialogs),
       m_view(view) {}
 
-GeneratorPanel::~GeneratorPanel() {
+AnswerGenerator::~AnswerGenerator() {
     CancelAndWait();
 }
 
-void GeneratorPanel::Cancel() {
+void AnswerGenerator::Cancel() {
     m_cancel.store(true);
     {
         // Under the lock, so a worker about to wait for the continue question sees it.
@@ -166,7 +167,7 @@ void GeneratorPanel::Cancel() {
     m_asked.notify_all();
 }
 
-void GeneratorPanel::CancelAndWait() {
+void AnswerGenerator::CancelAndWait() {
     if (!m_worker) {
         return;
     }
@@ -175,7 +176,7 @@ void GeneratorPanel::CancelAndWait() {
     m_worker.reset();
 }
 
-void GeneratorPanel::Start(const std::function<void()>& work) {
+void AnswerGenerator::Start(const std::function<void()>& work) {
     if (m_worker) {
         m_worker->wait();  // the previous step has posted its end and is returning
     }
@@ -183,17 +184,17 @@ void GeneratorPanel::Start(const std::function<void()>& work) {
     m_worker->start();
 }
 
-void GeneratorPanel::Post(std::function<void()> call) {
-    // Dropped by Qt when the panel (its context object) is gone before the call is delivered.
+void AnswerGenerator::Post(std::function<void()> call) {
+    // Dropped by Qt when the generator (its context object) is gone before the call is delivered.
     QMetaObject::invokeMethod(&m_context, std::move(call), Qt::QueuedConnection);
 }
 
-void GeneratorPanel::Busy(bool busy) {
+void AnswerGenerator::Busy(bool busy) {
     m_running = busy;
     m_view.SetBusy(busy);
 }
 
-void GeneratorPanel::Cleanup() {
+void AnswerGenerator::Cleanup() {
     for (int bar = 0; bar < 3; ++bar) {
         m_view.SetProgressVisible(bar, false);
     }
@@ -205,7 +206,7 @@ void GeneratorPanel::Cleanup() {
     Busy(false);
 }
 
-void GeneratorPanel::BuildCandidates() {
+void AnswerGenerator::BuildCandidates() {
     if (m_running) {
         return;
     }
@@ -239,7 +240,7 @@ void GeneratorPanel::BuildCandidates() {
     });
 }
 
-void GeneratorPanel::CandidatesCounted(std::shared_ptr<Stage> stage) {
+void AnswerGenerator::CandidatesCounted(std::shared_ptr<Stage> stage) {
     m_view.SetProgressValue(0, 100);
     m_view.SetProgressLabel(QStringLiteral("データを検証しています。 100% 終了"), true);
     m_view.SetIndicator(QStringLiteral("正しい解答 ") + DigitsText(stage->answers) +
@@ -270,13 +271,13 @@ void GeneratorPanel::CandidatesCounted(std::shared_ptr<Stage> stage) {
         const FileResult written =
             WriteCandidateFile(stage->path, stage->solver->Sequences(), m_catalogue,
                                [this] { return !m_cancel.load(std::memory_order_relaxed); });
-        const QString error = written.ok ? QString() : written.error;
-        const QString path = written.ok ? stage->path : QString();
+        const QString error = written.has_value() ? QString() : written.error();
+        const QString path = written.has_value() ? stage->path : QString();
         Post([this, path, error] { CandidatesFinished(path, error); });
     });
 }
 
-void GeneratorPanel::CandidatesFinished(const QString& path, const QString& error) {
+void AnswerGenerator::CandidatesFinished(const QString& path, const QString& error) {
     m_view.SetWaitPointer(false);
     m_cancel = false;
     Busy(false);
@@ -291,7 +292,7 @@ void GeneratorPanel::CandidatesFinished(const QString& path, const QString& erro
     }
 }
 
-void GeneratorPanel::SearchConnections() {
+void AnswerGenerator::SearchConnections() {
     if (m_running) {
         return;
     }
@@ -323,9 +324,9 @@ void GeneratorPanel::SearchConnections() {
         // The whole candidate file is checked first; nothing is connected from a faulty one.
         CandidateFileSource source(stage->path, solver.N(), *m_rules);
         const FileResult opened = source.Open();
-        if (!opened.ok) {
+        if (!opened.has_value()) {
             stage->opened = false;
-            stage->error = opened.error;
+            stage->error = opened.error();
         } else {
             Progress progress(*this);
             stage->report = RunConnect(solver, source, stage->options, progress);

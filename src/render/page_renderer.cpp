@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "print/view/page_renderer.h"
+#include "render/page_renderer.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -11,16 +11,18 @@
 #include <cmath>
 
 #include "core/pitch.h"
-#include "editor/staff_layout.h"
-#include "editor/view/score_glyphs.h"
+#include "score/staff_layout.h"
 #include "print/bmp_writer.h"
+#include "render/score_glyphs.h"
 
-namespace quillane::print::view {
+namespace quillane::render {
+
+// The page geometry comes from the print layout.
+using namespace print;
 
 namespace {
 
 using document::Element;
-namespace glyphs = editor::view;
 
 // The status bar's font, used for the title and the key name.
 QFont TextFont(bool smooth) {
@@ -97,7 +99,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
     }
     // The picture is drawn without smoothing: its pixels become the bitmap.
     const bool smooth = painter.device()->devType() != QInternal::Image;
-    QFont music = glyphs::MusicFont(input.musicFamily);
+    QFont music = MusicFont(input.musicFamily);
     if (!smooth) {
         music.setStyleStrategy(
             input.musicFamily.isEmpty()
@@ -128,11 +130,11 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
     for (int n = std::max(first, 0); n <= last; ++n) {
         for (const Element& symbol :
              SystemFurniture(layout, n, ex.KeySignature, ex.BeatsPerMeasure, ex.BeatUnit)) {
-            glyphs::DrawGlyphElement(painter, symbol, music);
+            DrawGlyphElement(painter, symbol, music);
         }
         painter.save();
-        painter.translate(layout.StaffLeft() - editor::kStaffLeft, layout.SystemTop(n));
-        glyphs::DrawBrace(painter, music);
+        painter.translate(layout.StaffLeft() - score::kStaffLeft, layout.SystemTop(n));
+        DrawBrace(painter, music);
         painter.restore();
     }
 
@@ -153,7 +155,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
         if (InRange(p.system, first, last)) {
             painter.save();
             painter.translate(p.dx, p.dy);
-            glyphs::DrawGlyphElement(painter, *p.element, music);
+            DrawGlyphElement(painter, *p.element, music);
             painter.restore();
         }
     }
@@ -163,7 +165,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
         }
         painter.save();
         painter.translate(p.dx, p.dy);
-        glyphs::DrawGlyphElement(painter, *p.element, music);
+        DrawGlyphElement(painter, *p.element, music);
         painter.restore();
         painter.setPen(linePen);
         for (const PageLine& line : LedgerLines(p.element->Left + p.dx, layout.SystemTop(p.system),
@@ -174,7 +176,7 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
     for (const PlacedElement& p : page.chordNames) {
         if (InRange(p.system, first, last)) {
             painter.setFont(ChordFont(*p.element, smooth));
-            painter.setPen(glyphs::ColourOfValue(p.element->ForeColor));
+            painter.setPen(ColourOfValue(p.element->ForeColor));
             DrawTopLeft(painter, p.element->Left + p.dx, p.element->Top + p.dy, p.element->Caption);
         }
     }
@@ -235,7 +237,8 @@ bool RenderPrinterPages(QPagedPaintDevice& device, const PageLayout& layout, con
     return painter.end();
 }
 
-QString WritePdf(const QString& path, const PageLayout& layout, const PageInput& input) {
+core::Result<void, QString> WritePdf(const QString& path, const PageLayout& layout,
+                                     const PageInput& input) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -247,10 +250,10 @@ QString WritePdf(const QString& path, const PageLayout& layout, const PageInput&
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         if (!RenderPrinterPages(writer, layout, input, true, nullptr)) {
-            return QStringLiteral("PDFを作成できません。");
+            return core::Fail(QStringLiteral("PDFを作成できません。"));
         }
     }
     return WriteFileReplacing(path, bytes);
 }
 
-}  // namespace quillane::print::view
+}  // namespace quillane::render

@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/unreadable_notes.h"
+#include "score/unreadable_notes.h"
 
-#include "core/command_state.h"
 #include "core/pitch.h"
 #include "document/coordinates.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
-#include "editor/editor_state.h"
-#include "editor/note_editor.h"
-#include "editor/staff_layout.h"
 
-namespace quillane::editor {
+namespace quillane::score {
 
 namespace {
-
-// Placing stored notes asks nothing of the user; a refused placement is only counted.
-class Silent : public core::IPrompter {
-public:
-    Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
-    void Beep() override {}
-};
 
 // A pitch with its octave: 84 in F major gives "C6".
 QString NameWithOctave(int pitch, int keySignature) {
@@ -28,23 +16,8 @@ QString NameWithOctave(int pitch, int keySignature) {
 
 }  // namespace
 
-std::vector<UnreadableNote> FindUnreadableNotes(const document::HarmonyFile& file) {
-    document::Score score;
-    score.Header = file.Header;
-    score.Exercise = file.Exercise;
-    if (!DrawStaves(score, DrawStavesInput{}, nullptr, nullptr)) {
-        return {};
-    }
-    score.ElementCollection = file.Elements;
-    EditorState state;
-    bool dirty = false;
-    Silent prompter;
-    core::CommandStateTable commands;
-    NoteEditor editor(score, state, dirty, prompter, commands);
-    Accidentals accidentals(editor);
-    std::vector<std::pair<int, int>> unspelled;
-    accidentals.PlaceStoredElements(&unspelled);
-
+std::vector<UnreadableNote> UnreadableNotesOf(const document::Score& score,
+                                              const std::vector<std::pair<int, int>>& unspelled) {
     std::vector<UnreadableNote> out;
     const int beats = score.BeatsPerMeasure();
     for (const auto& [index, stored] : unspelled) {
@@ -74,4 +47,4 @@ QString DescribeUnreadableNote(const UnreadableNote& note, int keySignature) {
         .arg(note.staffPitch);
 }
 
-}  // namespace quillane::editor
+}  // namespace quillane::score

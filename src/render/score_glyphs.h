@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace quillane::editor::view {
+namespace quillane::render {
 
 // The music font and how the glyph characters of score elements are drawn with it.
 
@@ -48,4 +48,4 @@ void DrawChordBox(QPainter& painter, const document::Element& element);
 // the left system line.
 void DrawBrace(QPainter& painter, const QFont& musicFont);
 
-}  // namespace quillane::editor::view
+}  // namespace quillane::render

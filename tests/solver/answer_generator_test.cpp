@@ -12,14 +12,13 @@
 #include "core/command_state.h"
 #include "document/coordinates.h"
 #include "document/note_pitch.h"
-#include "editor/accidentals.h"
 #include "editor/editor_state.h"
 #include "editor/note_editor.h"
 #include "exercise_builder.h"
 #include "solver/answer_browser.h"
 #include "solver/candidate_file.h"
 #include "solver/connect_run.h"
-#include "solver/generator_panel.h"
+#include "solver/answer_generator.h"
 
 namespace quillane::solver::testing {
 namespace {
@@ -90,7 +89,7 @@ public:
     std::vector<document::FileDialogRequest> requests;
 };
 
-class PanelView : public IGeneratorPanelView {
+class PanelView : public IAnswerGeneratorView {
 public:
     void SetProgressVisible(int, bool) override {}
     void SetProgressValue(int, int) override {}
@@ -125,7 +124,7 @@ struct PanelRig {
     Prompter prompter;
     Dialogs dialogs;
     PanelView view;
-    GeneratorPanel panel;
+    AnswerGenerator panel;
     QTemporaryDir dir;
     explicit PanelRig(const ExerciseOutline& outline)
         : score(BuildExercise(outline)), panel(score, ct::Catalogue(), prompter, dialogs, view) {}
@@ -151,7 +150,7 @@ struct PanelRig {
     }
 };
 
-TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
+TEST(AnswerGenerator, CandidatesAreCountedThenSaved) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc")};
     EXPECT_EQ(rig.BuildCandidates(), rig.Path("B01.asc"));
@@ -165,13 +164,13 @@ TEST(GeneratorPanel, CandidatesAreCountedThenSaved) {
     EXPECT_TRUE(QFile::exists(rig.Path("B01.asc")));
 }
 
-TEST(GeneratorPanel, CancelledSaveWritesNothing) {
+TEST(AnswerGenerator, CancelledSaveWritesNothing) {
     PanelRig rig(ThreeSequences());
     EXPECT_TRUE(rig.BuildCandidates().isEmpty());
     EXPECT_TRUE(QDir(rig.dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
+TEST(AnswerGenerator, ConnectionAsksOnceAndReportsTheFiles) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
     rig.BuildCandidates();
@@ -183,7 +182,7 @@ TEST(GeneratorPanel, ConnectionAsksOnceAndReportsTheFiles) {
     EXPECT_FALSE(rig.view.running);
 }
 
-TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
+TEST(AnswerGenerator, NoEndsAfterTheFirstFile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
     rig.BuildCandidates();
@@ -194,7 +193,7 @@ TEST(GeneratorPanel, NoEndsAfterTheFirstFile) {
     EXPECT_EQ(rig.AnswerFiles(), QStringList{"B010001.asn"});
 }
 
-TEST(GeneratorPanel, CancelStopsWithoutAPartialFile) {
+TEST(AnswerGenerator, CancelStopsWithoutAPartialFile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
     rig.BuildCandidates();
@@ -214,7 +213,7 @@ TEST(GeneratorPanel, CancelStopsWithoutAPartialFile) {
 
 // While a stage works the panel holds the score (busy); the worker's answer files are those
 // of the connection stage run directly on the window's thread, byte for byte.
-TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile) {
+TEST(AnswerGenerator, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile) {
     PanelRig rig(ThreeSequences());
     rig.dialogs.answers = {rig.Path("B01.asc"), rig.Path("B01.asc")};
     rig.BuildCandidates();
@@ -228,7 +227,7 @@ TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile
     QTemporaryDir direct;
     Solver solver(ct::Rules(), Exercise(ThreeSequences()));
     CandidateFileSource source(rig.Path("B01.asc"), solver.N(), ct::Rules());
-    ASSERT_TRUE(source.Open().ok);
+    ASSERT_TRUE(source.Open().has_value());
     ConnectOptions options;
     options.folder = direct.path();
     options.stem = QStringLiteral("B01");
@@ -248,7 +247,7 @@ TEST(GeneratorPanel, WorkerWritesWhatTheDirectRunWritesAndHoldsTheScoreMeanwhile
 // the middle of writing, keeping only complete files, and the panel is free again. The time
 // from Cancel to the end is printed; its goal (100 ms) is measured by generator_stall_bench
 // in the release build.
-TEST(GeneratorPanel, CancelEndsALongStage) {
+TEST(AnswerGenerator, CancelEndsALongStage) {
     ExerciseOutline outline =
         Given({48, 45, 53, 50, 55, 48, 53, 55, 48, 53, 55, 48, 45, 50, 55, 48});
     outline.vocabulary = 26;
@@ -297,7 +296,7 @@ TEST(GeneratorPanel, CancelEndsALongStage) {
     EXPECT_FALSE(rig.prompter.shown.last().endsWith(QStringLiteral("件の解答を保存しました。")));
 }
 
-TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
+TEST(AnswerGenerator, EmptyCandidateFileWritesNoAnswer) {
     PanelRig rig(ThreeSequences());
     QFile f(rig.Path("B01.asc"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -308,7 +307,7 @@ TEST(GeneratorPanel, EmptyCandidateFileWritesNoAnswer) {
     EXPECT_EQ(rig.prompter.shown, QStringList{"0 件の解答を保存しました。"});
 }
 
-TEST(GeneratorPanel, AnExerciseWithoutAnswerIsSaidSoInWords) {
+TEST(AnswerGenerator, AnExerciseWithoutAnswerIsSaidSoInWords) {
     // C3 G2 F2 C3 in root positions: V cannot go on to IV.
     ExerciseOutline outline = Given({48, 43, 41, 48});
     PanelRig rig(outline);
@@ -321,7 +320,7 @@ TEST(GeneratorPanel, AnExerciseWithoutAnswerIsSaidSoInWords) {
         << rig.prompter.shown[0].toStdString();
 }
 
-TEST(GeneratorPanel, DialogsStartInTheExerciseFolderThenInTheCandidateFileFolder) {
+TEST(AnswerGenerator, DialogsStartInTheExerciseFolderThenInTheCandidateFileFolder) {
     PanelRig rig(ThreeSequences());
     QTemporaryDir other;
     rig.panel.SetFolder(rig.dir.path());
@@ -367,13 +366,12 @@ struct BrowserRig {
     Prompter prompter;
     core::CommandStateTable commands;
     editor::NoteEditor editor{score, state, dirty, prompter, commands};
-    editor::Accidentals accidentals{editor, &ct::Catalogue()};
     core::MessageTable messages;
     Dialogs dialogs;
     Bar bar;
     bool playTablesReady = true;
-    AnswerBrowser browser{editor,  accidentals, ct::Catalogue(), messages, prompter,
-                          dialogs, bar,         playTablesReady};
+    AnswerBrowser browser{editor.Placement(), ct::Catalogue(), messages, prompter,
+                          dialogs,            bar,             playTablesReady};
     explicit BrowserRig(const ExerciseOutline& outline) : score(BuildExercise(outline)) {}
 
     // Pitches of the answer canvas's notes by slot, lowest first.

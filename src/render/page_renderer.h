@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/prompter.h"
+#include "core/result.h"
 #include "document/element.h"
 #include "document/records.h"
 #include "print/page_layout.h"
@@ -13,7 +14,7 @@
 class QPainter;
 class QPagedPaintDevice;
 
-namespace quillane::print::view {
+namespace quillane::render {
 
 // What a page shows: the score's element collection, its exercise record (metre, key,
 // classification code) and the key name as the score window's status bar shows it.
@@ -32,13 +33,13 @@ QString KeyNameOfScore(const document::ExerciseRecord& exercise, int language);
 // lines, clefs, key and time signatures, brace, key name, title (normal page), notes with
 // their accidentals, dots and ledger lines, and chord names. Only the systems from `first` to
 // `last` (inclusive) are drawn; -1 for all.
-void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& input, int first = 0,
-               int last = -1);
+void PaintPage(QPainter& painter, const print::PageLayout& layout, const PageInput& input,
+               int first = 0, int last = -1);
 
 // The preview picture at scale 1: white, layout.pictureWidth x layout.pictureHeight, drawn
 // without smoothing so that every pixel of the music is exactly black (or the element's
 // colour), as the bitmap export needs.
-QImage RenderPicture(const PageLayout& layout, const PageInput& input);
+QImage RenderPicture(const print::PageLayout& layout, const PageInput& input);
 
 // Scale of the printed page: the preview enlarged 3.58 times at 360 dots per inch.
 constexpr double kPrintScale = 3.58;
@@ -50,11 +51,12 @@ constexpr int kPrintResolution = 360;
 // systems. Not paged: more than kMaxPrintedSystems systems are refused with the message
 // "現在この長さの楽譜印刷には対応しておりません。" and nothing is drawn (returns false).
 // The device must not yet have an active painter.
-bool RenderPrinterPages(QPagedPaintDevice& device, const PageLayout& layout, const PageInput& input,
-                        bool paged, core::IPrompter* prompter);
+bool RenderPrinterPages(QPagedPaintDevice& device, const print::PageLayout& layout,
+                        const PageInput& input, bool paged, core::IPrompter* prompter);
 
 // Writes the page as a vector PDF on A4 pages (all systems, paged). The file is replaced
-// completely or not at all. Returns "" on success, otherwise the failure's description.
-QString WritePdf(const QString& path, const PageLayout& layout, const PageInput& input);
+// completely or not at all. Fails with the failure's description.
+core::Result<void, QString> WritePdf(const QString& path, const print::PageLayout& layout,
+                                     const PageInput& input);
 
-}  // namespace quillane::print::view
+}  // namespace quillane::render

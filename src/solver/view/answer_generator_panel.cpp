@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "correction/view/generator_panel.h"
+#include "solver/view/answer_generator_panel.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace quillane::correction::view {
+namespace quillane::solver::view {
 
 namespace {
 // Twips to pixels.
@@ -15,7 +15,7 @@ constexpr int Px(int twips) {
 }
 }  // namespace
 
-GeneratorPanel::GeneratorPanel(QWidget* parent) : QWidget(parent) {
+AnswerGeneratorPanel::AnswerGeneratorPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picCreate"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -54,7 +54,7 @@ GeneratorPanel::GeneratorPanel(QWidget* parent) : QWidget(parent) {
     m_progressText->setGeometry(Px(120), Px(1500), Px(kWidthTwips - 240), Px(240));
 }
 
-void GeneratorPanel::SetProgressText(const QString& text) {
+void AnswerGeneratorPanel::SetProgressText(const QString& text) {
     // The whole text always shows: the label spans the panel, and a text wider than that is
     // written smaller until it fits.
     QFont font = this->font();
@@ -66,4 +66,4 @@ void GeneratorPanel::SetProgressText(const QString& text) {
     m_progressText->setText(text);
 }
 
-}  // namespace quillane::correction::view
+}  // namespace quillane::solver::view

@@ -22,9 +22,9 @@ namespace quillane::solver {
 // The controls of the generator panel that the two stages drive: the progress bars
 // prgCorrection (0), prgCorrection1 (1) and prgCorrection2 (2), the labels lblProgress and
 // lblIndicator, and the buttons cmdChord, cmdConnect and cmdCancel.
-class IGeneratorPanelView {
+class IAnswerGeneratorView {
 public:
-    virtual ~IGeneratorPanelView() = default;
+    virtual ~IAnswerGeneratorView() = default;
     virtual void SetProgressVisible(int bar, bool visible) = 0;
     virtual void SetProgressValue(int bar, int percent) = 0;
     virtual void SetProgressLabel(const QString& text, bool visible) = 0;
@@ -37,24 +37,25 @@ public:
     virtual void SetBusy(bool busy) { (void)busy; }
 };
 
-// The generator panel's logic: "和音" (BuildCandidates) lists every admissible chord sequence
-// of the exercise and saves the candidate file; "連結" (SearchConnections) reads one and
-// writes an answer file for every sequence with answers, next to the candidate file;
-// "ｷｬﾝｾﾙ" (Cancel) stops the stage at its next poll, keeping the files already complete.
+// The answer generator, the logic behind the generator panel: "和音" (BuildCandidates) lists
+// every admissible chord sequence of the exercise and saves the candidate file; "連結"
+// (SearchConnections) reads one and writes an answer file for every sequence with answers,
+// next to the candidate file; "ｷｬﾝｾﾙ" (Cancel) stops the stage at its next poll, keeping the
+// files already complete.
 // Both stages report the exact number of sequences and of correct answers.
 //
 // The counting, the checking of a candidate file, the search and the writing run on a worker
 // thread that owns its data (the exercise is taken from the score when the stage starts, so
 // the score is never read while it works). Progress reaches the view through queued calls on
-// the thread that made the panel; the dialogs and boxes are shown there too, the worker
+// the thread that made the generator; the dialogs and boxes are shown there too, the worker
 // waiting for the answer. Cancel sets a flag the worker polls between chains and files.
-class GeneratorPanel {
+class AnswerGenerator {
 public:
-    GeneratorPanel(const document::Score& score, const core::ChordCatalogue& catalogue,
-                   core::IPrompter& prompter, document::IFileDialogs& dialogs,
-                   IGeneratorPanelView& view);
+    AnswerGenerator(const document::Score& score, const core::ChordCatalogue& catalogue,
+                    core::IPrompter& prompter, document::IFileDialogs& dialogs,
+                    IAnswerGeneratorView& view);
     // Cancels a running stage and waits for its worker to end.
-    ~GeneratorPanel();
+    ~AnswerGenerator();
 
     // The folder the dialogs start in until a candidate file has been saved or opened; from
     // then on they start in that file's folder.
@@ -92,12 +93,12 @@ private:
     std::unique_ptr<correction::RuleCatalogue> m_rules;
     core::IPrompter& m_prompter;
     document::IFileDialogs& m_dialogs;
-    IGeneratorPanelView& m_view;
+    IAnswerGeneratorView& m_view;
     QString m_folder;
     QString m_candidateFolder;
     std::atomic<bool> m_cancel{false};
     bool m_running = false;
-    // Queued calls from the worker are delivered to this object's thread (the panel's).
+    // Queued calls from the worker are delivered to this object's thread (the generator's).
     QObject m_context;
     std::unique_ptr<class QThread> m_worker;
     // The worker's question to the user (the continue question) and its answer.
