@@ -75,8 +75,7 @@ QByteArray LargeHarmonyFile(qsizetype size, qsizetype notes = -1) {
     x.BassExercise = -1;
     x.ValidChordCount = 5;
     x.ClassificationCode = QStringLiteral("a01");
-    QByteArray bytes;
-    document::EncodeHarmonyFile(file, &bytes);
+    QByteArray bytes = *document::EncodeHarmonyFile(file);
     const qsizetype header = bytes.size();
     document::Element note;
     note.LabelType = document::kNoteElement;
@@ -85,8 +84,7 @@ QByteArray LargeHarmonyFile(qsizetype size, qsizetype notes = -1) {
     note.LinkItem = QStringLiteral("0");
     note.FontName = QStringLiteral("Bravura");
     file.Elements.push_back(note);
-    QByteArray one;
-    document::EncodeHarmonyFile(file, &one);
+    const QByteArray one = *document::EncodeHarmonyFile(file);
     const qsizetype record = one.size() - header;
     const int pitches[4] = {48, 55, 64, 72};
     for (qsizetype n = 0; header + (n + 1) * record <= size && n != notes; ++n) {
@@ -96,7 +94,7 @@ QByteArray LargeHarmonyFile(qsizetype size, qsizetype notes = -1) {
         file.Elements.push_back(note);
     }
     file.Elements.erase(file.Elements.begin());
-    document::EncodeHarmonyFile(file, &bytes);
+    bytes = *document::EncodeHarmonyFile(file);
     return bytes;
 }
 
@@ -111,10 +109,11 @@ void BM_DecodeTenMegabytes(benchmark::State& state) {
     for (auto _ : state) {
         const long long base = g_live.load();
         g_peak = base;
-        const document::HarmonyReadResult read = document::DecodeHarmonyFile(bytes);
-        benchmark::DoNotOptimize(read.file.Elements.data());
+        const auto read = document::DecodeHarmonyFile(bytes);
+        benchmark::DoNotOptimize(read);
         peak = std::max(peak, g_peak.load() - base);
-        state.counters["status"] = static_cast<double>(read.status);
+        // 0 for a file read, else 1 + the refusal's status.
+        state.counters["status"] = read ? 0.0 : 1.0 + static_cast<double>(read.error().status);
     }
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
@@ -166,8 +165,7 @@ BENCHMARK(BM_LoadCommandTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations
 
 // The largest file loading accepts: the longest score with every note it may hold.
 void BM_LoadCommandLargestAccepted(benchmark::State& state) {
-    const document::ExerciseRecord x =
-        document::DecodeHarmonyFile(LargeHarmonyFile(0)).file.Exercise;
+    const document::ExerciseRecord x = document::DecodeHarmonyFile(LargeHarmonyFile(0))->Exercise;
     LoadCommand(state,
                 LargeHarmonyFile(kTenMegabytes, (x.SlotCount() + 2) * document::kMaxNotesPerSlot));
 }
@@ -182,7 +180,7 @@ document::Score& LargestAcceptedScore() {
     if (!loaded) {
         loaded = true;
         const document::ExerciseRecord x =
-            document::DecodeHarmonyFile(LargeHarmonyFile(0)).file.Exercise;
+            document::DecodeHarmonyFile(LargeHarmonyFile(0))->Exercise;
         const QByteArray bytes =
             LargeHarmonyFile(kTenMegabytes, (x.SlotCount() + 2) * document::kMaxNotesPerSlot);
         QTemporaryDir dir;
@@ -219,8 +217,7 @@ void BM_RecoveryCopyLargestAccepted(benchmark::State& state) {
             continue;
         }
         const document::HarmonyFile image = score::SavedImage(score);
-        QByteArray bytes;
-        document::EncodeHarmonyFile(image, &bytes);
+        const QByteArray bytes = *document::EncodeHarmonyFile(image);
         if (!app::WriteRecoveryCopy(path, bytes, info, nullptr)) {
             state.SkipWithError("cannot write the copy");
             return;

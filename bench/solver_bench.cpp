@@ -167,7 +167,8 @@ void Sample(benchmark::State& state, const char* name) {
             document::HarmonyFile file;
             file.Exercise = score.Exercise;
             file.Elements = score.ElementCollection;
-            document::WriteHarmonyFile(dir.filePath(QStringLiteral("%1.hm").arg(i)), file);
+            static_cast<void>(
+                document::WriteHarmonyFile(dir.filePath(QStringLiteral("%1.hm").arg(i)), file));
         }
     }
     PeakMemory(state);

@@ -299,12 +299,12 @@ void RecoveryWriter::Handle(const Request& request) {
         m_lastWritten.clear();
         return;
     }
-    QByteArray bytes;
-    const document::HarmonyWriteResult encoded = document::EncodeHarmonyFile(
-        request.score ? editor::SavedImage(*request.score) : request.file, &bytes);
+    const auto encoded = document::EncodeHarmonyFile(
+        request.score ? editor::SavedImage(*request.score) : request.file);
+    const QByteArray bytes = encoded.value_or(QByteArray());
     QString error;
-    if (!encoded.Ok()) {
-        error = encoded.error;
+    if (!encoded) {
+        error = encoded.error().text;
     } else if (bytes == m_lastWritten && QFileInfo::exists(request.harmonyPath)) {
         return;  // the score has not changed since the last copy
     } else if (WriteRecoveryCopy(request.harmonyPath, bytes, request.info, &error)) {

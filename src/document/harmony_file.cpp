@@ -332,35 +332,33 @@ bool IsValidChordTag(const QString& tag) {
     return true;
 }
 
-HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
-    HarmonyReadResult result;
+core::Result<HarmonyFile, HarmonyReadError> DecodeHarmonyFile(const QByteArray& bytes) {
+    HarmonyFile file;
     RecordReader r(bytes);
-    using Status = HarmonyReadResult::Status;
-    auto fail = [&](Status status, const QString& error) {
-        result.status = status;
-        result.error = error;
-        return result;
+    using Status = HarmonyReadError::Status;
+    auto fail = [](Status status, const QString& text) {
+        return core::Fail(HarmonyReadError{status, text});
     };
 
     r.SetContext(QStringLiteral("ヘッダー"));
-    result.file.Header.Signature = r.String();
-    if (r.Failed() || result.file.Header.Signature != kSignature) {
+    file.Header.Signature = r.String();
+    if (r.Failed() || file.Header.Signature != kSignature) {
         return fail(Status::BadSignature, QStringLiteral("和声ファイルではありません"));
     }
-    result.file.Header.FileVersion = r.Int16();
+    file.Header.FileVersion = r.Int16();
     if (r.Failed()) {
         return fail(Status::Truncated, r.Error());
     }
-    if (result.file.Header.FileVersion <= 0) {
+    if (file.Header.FileVersion <= 0) {
         return fail(Status::OldVersion, QStringLiteral("古い形式のファイルです"));
     }
 
     r.SetContext(QStringLiteral("課題レコード"));
-    ReadExercise(r, result.file.Exercise);
+    ReadExercise(r, file.Exercise);
     if (r.Failed()) {
         return fail(Status::Truncated, r.Error());
     }
-    if (QString bad = CheckExercise(result.file.Exercise); !bad.isEmpty()) {
+    if (QString bad = CheckExercise(file.Exercise); !bad.isEmpty()) {
         return fail(Status::BadValue, QStringLiteral("課題レコード: ") + bad);
     }
 
@@ -369,7 +367,7 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
     // and after the last beat), one chord box per slot and canvas, and an accidental and a dot
     // per note. More records than that are refused as soon as they are met, before they are
     // stored or placed: placing is linear in the notes already placed.
-    const qsizetype slotCount = result.file.Exercise.SlotCount() + 2;
+    const qsizetype slotCount = file.Exercise.SlotCount() + 2;
     const std::array<qsizetype, 3> limits = {slotCount * kMaxNotesPerSlot,
                                              slotCount * 2 * kMaxNotesPerSlot, slotCount * 2};
     std::array<qsizetype, 3> counts = {0, 0, 0};
@@ -381,7 +379,7 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
         if (r.Failed()) {
             return fail(Status::Truncated, r.Error());
         }
-        if (QString bad = CheckElement(e, result.file.Exercise, number); !bad.isEmpty()) {
+        if (QString bad = CheckElement(e, file.Exercise, number); !bad.isEmpty()) {
             return fail(Status::BadValue, bad);
         }
         const auto kind = static_cast<size_t>(e.LabelType);
@@ -389,27 +387,26 @@ HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes) {
             return fail(Status::BadValue,
                         QStringLiteral("要素 %1: %2 拍の楽譜に入りきらない数の要素があります")
                             .arg(number)
-                            .arg(result.file.Exercise.SlotCount()));
+                            .arg(file.Exercise.SlotCount()));
         }
-        result.file.Elements.push_back(std::move(e));
+        file.Elements.push_back(std::move(e));
     }
-    return result;
+    return file;
 }
 
-HarmonyReadResult ReadHarmonyFile(const QString& path) {
+core::Result<HarmonyFile, HarmonyReadError> ReadHarmonyFile(const QString& path) {
     const auto file = core::ReadRegularFile(path, kMaxHarmonyFileBytes);
     if (!file) {
-        HarmonyReadResult result;
-        result.status = file.error().status == core::FileReadError::Status::Missing
-                            ? HarmonyReadResult::Status::Missing
-                            : HarmonyReadResult::Status::Unreadable;
-        result.error = file.error().text;
-        return result;
+        return core::Fail(
+            HarmonyReadError{file.error().status == core::FileReadError::Status::Missing
+                                 ? HarmonyReadError::Status::Missing
+                                 : HarmonyReadError::Status::Unreadable,
+                             file.error().text});
     }
     return DecodeHarmonyFile(*file);
 }
 
-HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out) {
+core::Result<QByteArray, HarmonyWriteError> EncodeHarmonyFile(const HarmonyFile& file) {
     RecordWriter w;
     w.String(file.Header.Signature);
     w.Int16(file.Header.FileVersion);
@@ -417,50 +414,48 @@ HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out) {
     for (const Element& e : file.Elements) {
         WriteElement(w, e);
     }
-    HarmonyWriteResult result;
     if (!w.Error().isEmpty()) {
-        result.status = HarmonyWriteResult::Status::Unencodable;
-        result.error = w.Error();
-        return result;
+        return core::Fail(HarmonyWriteError{HarmonyWriteError::Status::Unencodable, w.Error()});
     }
-    *out = w.Bytes();
-    return result;
+    return w.Bytes();
 }
 
-HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file) {
-    QByteArray bytes;
-    HarmonyWriteResult result = EncodeHarmonyFile(file, &bytes);
-    if (!result.Ok()) {
-        return result;
+core::Result<void, HarmonyWriteError> WriteHarmonyFile(const QString& path,
+                                                       const HarmonyFile& file) {
+    const auto bytes = EncodeHarmonyFile(file);
+    if (!bytes) {
+        return core::Fail(bytes.error());
     }
+    using Status = HarmonyWriteError::Status;
     // A folder, FIFO or device under the chosen name is never replaced by the answer.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
-        result.status = HarmonyWriteResult::Status::AccessError;
-        result.systemError = target.isDir() ? EISDIR : 0;
-        result.error = (target.isDir() ? QStringLiteral("保存先はフォルダーです: ")
-                                       : QStringLiteral("保存先は通常のファイルではありません: ")) +
-                       path;
-        return result;
+        return core::Fail(HarmonyWriteError{
+            Status::AccessError,
+            (target.isDir() ? QStringLiteral("保存先はフォルダーです: ")
+                            : QStringLiteral("保存先は通常のファイルではありません: ")) +
+                path,
+            target.isDir() ? EISDIR : 0});
     }
     QSaveFile out(path);
     // flush() before commit(): a write that fails while the buffer is emptied (a full disk)
     // must cancel the save, and commit() alone would rename the short file over the target.
     // Each step keeps the errno of its failing call, which is the reason the user is told.
+    int systemError = 0;
     const auto failed = [&](bool ok) {
         if (!ok) {
-            result.systemError = errno;
+            systemError = errno;
         }
         return !ok;
     };
     errno = 0;
-    if (failed(out.open(QIODevice::WriteOnly)) || failed(out.write(bytes) == bytes.size()) ||
+    if (failed(out.open(QIODevice::WriteOnly)) || failed(out.write(*bytes) == bytes->size()) ||
         failed(out.flush()) || failed(out.commit())) {
-        result.status = HarmonyWriteResult::Status::AccessError;
-        result.error = out.errorString();
+        const QString text = out.errorString();
         out.cancelWriting();
+        return core::Fail(HarmonyWriteError{Status::AccessError, text, systemError});
     }
-    return result;
+    return {};
 }
 
 }  // namespace quillane::document

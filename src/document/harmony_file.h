@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/result.h"
 #include "document/element.h"
 #include "document/records.h"
 
@@ -18,11 +19,10 @@ struct HarmonyFile {
     std::vector<Element> Elements;
 };
 
-// Outcome of reading a harmony file. Every status but Ok leaves `file` partly filled and
-// must not be applied to the score.
-struct HarmonyReadResult {
+// Why a harmony file was not read. Nothing of a refused file is kept: it must not reach the
+// score.
+struct HarmonyReadError {
     enum class Status {
-        Ok,
         Missing,       // the file does not exist
         Unreadable,    // the file exists but cannot be opened or read
         BadSignature,  // the first string is not "Velmarine"
@@ -30,26 +30,21 @@ struct HarmonyReadResult {
         Truncated,     // a record or a string runs past the end of the file
         BadValue,      // a field holds a value no score can have
     };
-    Status status = Status::Ok;
-    QString error;  // names the problem for every status but Ok (Japanese, for the user)
-    HarmonyFile file;
-
-    bool Ok() const { return status == Status::Ok; }
+    Status status = Status::Unreadable;
+    QString text;  // names the problem (Japanese, for the user)
 };
 
-// Outcome of writing a harmony file.
-struct HarmonyWriteResult {
+// Why a harmony file was not encoded or written.
+struct HarmonyWriteError {
     enum class Status {
-        Ok,
         Unencodable,  // a text cannot be written in code page 932 or is too long
         AccessError,  // the folder or file cannot be written (error 75 of the save report)
     };
-    Status status = Status::Ok;
-    QString error;
+    Status status = Status::AccessError;
+    QString text;
     // The errno of the system call that failed (AccessError), 0 when the refusal is the
     // writer's own (the target is a FIFO or a device, say).
     int systemError = 0;
-    bool Ok() const { return status == Status::Ok; }
 };
 
 // Decodes the bytes of a harmony file. Element records are read while at least two bytes
@@ -62,7 +57,7 @@ struct HarmonyWriteResult {
 // Also refuses more element records than the score's length can hold (kMaxNotesPerSlot notes
 // per time slot, twice that many score symbols, two chord boxes per slot), as soon as the
 // first record too many is read.
-HarmonyReadResult DecodeHarmonyFile(const QByteArray& bytes);
+core::Result<HarmonyFile, HarmonyReadError> DecodeHarmonyFile(const QByteArray& bytes);
 
 // Note records a harmony file may hold per time slot: four voices on the main canvas and four
 // on the answer canvas.
@@ -75,16 +70,17 @@ inline constexpr qint64 kMaxHarmonyFileBytes = 16 * 1024 * 1024;
 
 // Reads and decodes a harmony file from disk. A folder, a FIFO or a device under the name is
 // Unreadable (never waited on), as is a file larger than kMaxHarmonyFileBytes.
-HarmonyReadResult ReadHarmonyFile(const QString& path);
+core::Result<HarmonyFile, HarmonyReadError> ReadHarmonyFile(const QString& path);
 
 // Encodes a harmony file. The unused element fields are written as 0 and "". Fails with
 // Unencodable when a text has characters outside code page 932 or more than 65535 bytes.
-HarmonyWriteResult EncodeHarmonyFile(const HarmonyFile& file, QByteArray* out);
+core::Result<QByteArray, HarmonyWriteError> EncodeHarmonyFile(const HarmonyFile& file);
 
 // Encodes and writes a harmony file through a temporary file in the target's folder that is
 // renamed over the target, so a failed save leaves the previous file as it was and no partial
 // file behind. A folder, FIFO or device under the name is refused (AccessError), never replaced.
-HarmonyWriteResult WriteHarmonyFile(const QString& path, const HarmonyFile& file);
+core::Result<void, HarmonyWriteError> WriteHarmonyFile(const QString& path,
+                                                       const HarmonyFile& file);
 
 // True when a note tag is "" (a note placed without checks) or a marker letter followed by a
 // positive decimal value code ("U4", "L1.5").

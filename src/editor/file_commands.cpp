@@ -134,8 +134,9 @@ bool FileCommands::FileSave(int mode) {
     document::HarmonyFile file;
     file.Exercise = m_score.Exercise;
     file.Elements = m_score.ElementCollection;
-    const document::HarmonyWriteResult written = document::WriteHarmonyFile(path, file);
-    if (!written.Ok()) {
+    const auto written = document::WriteHarmonyFile(path, file);
+    if (!written) {
+        const document::HarmonyWriteError& failure = written.error();
         // Nothing was written: the score stays changed and bound to the file it came from.
         m_score.Exercise.SaveCount = previousCount;
         m_doc.CurrentFilePath = previousPath;
@@ -143,10 +144,10 @@ bool FileCommands::FileSave(int mode) {
                                                       : QStringLiteral("Quillane[") + previousPath +
                                                             QStringLiteral("]"));
         // One box, in Japanese: that it failed, which file, why, and what to check.
-        const bool access = written.status == document::HarmonyWriteResult::Status::AccessError;
-        QString reason = written.error;  // a text that cannot be written: the writer's own
-        if (written.systemError != 0) {
-            reason = core::SystemErrorText(written.systemError);
+        const bool access = failure.status == document::HarmonyWriteError::Status::AccessError;
+        QString reason = failure.text;  // a text that cannot be written: the writer's own
+        if (failure.systemError != 0) {
+            reason = core::SystemErrorText(failure.systemError);
         } else if (access) {
             reason = QStringLiteral("通常のファイルではありません");  // a FIFO or a device
         }

@@ -49,33 +49,34 @@ LoadError Error(const LoadContext& context, int code, const QString& path, const
     return error;
 }
 
-core::Result<document::Score, LoadError> PlaceFile(const document::HarmonyReadResult& read,
-                                                   const QString& path,
-                                                   const LoadContext& context) {
-    switch (read.status) {
-        case document::HarmonyReadResult::Status::Ok:
-            break;
-        case document::HarmonyReadResult::Status::Missing:
-            return core::Fail(Error(context, kLoadMissing, path, QString()));
-        case document::HarmonyReadResult::Status::BadSignature:
-            return core::Fail(Error(context, kLoadNotHarmonyFile, path, read.error));
-        case document::HarmonyReadResult::Status::OldVersion:
-            return core::Fail(Error(context, kLoadOldFormat, path, read.error));
-        default:
-            return core::Fail(Error(context, kLoadBadFormat, path, read.error));
+core::Result<document::Score, LoadError> PlaceFile(
+    const core::Result<document::HarmonyFile, document::HarmonyReadError>& read,
+    const QString& path, const LoadContext& context) {
+    if (!read) {
+        const document::HarmonyReadError& failure = read.error();
+        switch (failure.status) {
+            case document::HarmonyReadError::Status::Missing:
+                return core::Fail(Error(context, kLoadMissing, path, QString()));
+            case document::HarmonyReadError::Status::BadSignature:
+                return core::Fail(Error(context, kLoadNotHarmonyFile, path, failure.text));
+            case document::HarmonyReadError::Status::OldVersion:
+                return core::Fail(Error(context, kLoadOldFormat, path, failure.text));
+            default:
+                return core::Fail(Error(context, kLoadBadFormat, path, failure.text));
+        }
     }
-    if (context.chordDefinitionCount / 2.0 < read.file.Exercise.ValidChordCount) {
+    if (context.chordDefinitionCount / 2.0 < read->Exercise.ValidChordCount) {
         return core::Fail(Error(context, kLoadChordFileTooOld, path, QString()));
     }
 
     document::Score score;
-    score.Header = read.file.Header;
-    score.Exercise = read.file.Exercise;
+    score.Header = read->Header;
+    score.Exercise = read->Exercise;
     const auto layout = DrawStaves(score, DrawStavesInput{});
     if (!layout) {
         return core::Fail(Error(context, kLoadLayoutRefused, path, layout.error().text));
     }
-    score.ElementCollection = read.file.Elements;
+    score.ElementCollection = read->Elements;
     PlacementState state;
     NotePlacement notes(score, state);
     AccidentalPlacement accidentals(notes);

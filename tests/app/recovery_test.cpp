@@ -77,8 +77,9 @@ QDateTime At(int minute) {
 QString LeaveCopy(const QString& folder, const QString& id, const QString& code, int minute) {
     const QString path = folder + QLatin1Char('/') + id + QStringLiteral(".hm");
     RecoveryInfo info{QStringLiteral("/home/s/") + code + QStringLiteral(".hm"), code, At(minute)};
-    QByteArray bytes;
-    EXPECT_TRUE(document::EncodeHarmonyFile(SmallScore(code), &bytes).Ok());
+    const auto encodedBytes = document::EncodeHarmonyFile(SmallScore(code));
+    EXPECT_TRUE(encodedBytes.has_value());
+    QByteArray bytes = encodedBytes.value_or(QByteArray());
     EXPECT_TRUE(WriteRecoveryCopy(path, bytes, info, nullptr));
     return path;
 }
@@ -93,8 +94,9 @@ TEST_F(RecoveryTest, CopyAndInfoReadBack) {
     ASSERT_TRUE(QDir().mkpath(Folder()));
     const QString path = Folder() + QStringLiteral("/x.hm");
     const RecoveryInfo info{QStringLiteral("/home/s/解答/q01.hm"), QStringLiteral("q01"), At(7)};
-    QByteArray bytes;
-    ASSERT_TRUE(document::EncodeHarmonyFile(SmallScore(QStringLiteral("q01")), &bytes).Ok());
+    const auto encodedBytes = document::EncodeHarmonyFile(SmallScore(QStringLiteral("q01")));
+    ASSERT_TRUE(encodedBytes.has_value());
+    QByteArray bytes = *encodedBytes;
     ASSERT_TRUE(WriteRecoveryCopy(path, bytes, info, nullptr));
     EXPECT_EQ(Bytes(path), bytes);
     const std::optional<RecoveryInfo> read = ReadRecoveryInfo(RecoveryInfoPath(path));
@@ -120,8 +122,9 @@ TEST_F(RecoveryTest, ARunningInstancesCopyIsNeverOffered) {
     ASSERT_TRUE(other->Claim(nullptr));
     ASSERT_TRUE(mine.Claim(nullptr));
     ASSERT_NE(other->OwnHarmonyPath(), mine.OwnHarmonyPath());
-    QByteArray bytes;
-    ASSERT_TRUE(document::EncodeHarmonyFile(SmallScore(QStringLiteral("q02")), &bytes).Ok());
+    const auto encodedBytes = document::EncodeHarmonyFile(SmallScore(QStringLiteral("q02")));
+    ASSERT_TRUE(encodedBytes.has_value());
+    QByteArray bytes = *encodedBytes;
     ASSERT_TRUE(WriteRecoveryCopy(other->OwnHarmonyPath(), bytes,
                                   {QString(), QStringLiteral("q02"), At(1)}, nullptr));
     ASSERT_TRUE(WriteRecoveryCopy(mine.OwnHarmonyPath(), bytes,
@@ -207,8 +210,9 @@ TEST_F(RecoveryTest, WriterKeepsOnlyTheNewestRequest) {
                         {QString(), QStringLiteral("q%1").arg(i), At(i)});
     }
     writer.Flush();
-    QByteArray expected;
-    ASSERT_TRUE(document::EncodeHarmonyFile(SmallScore(QStringLiteral("q19")), &expected).Ok());
+    const auto encodedExpected = document::EncodeHarmonyFile(SmallScore(QStringLiteral("q19")));
+    ASSERT_TRUE(encodedExpected.has_value());
+    QByteArray expected = *encodedExpected;
     EXPECT_EQ(Bytes(path), expected);
     EXPECT_EQ(ReadRecoveryInfo(RecoveryInfoPath(path))->ExerciseCode, QStringLiteral("q19"));
 
@@ -273,8 +277,9 @@ TEST_F(RecoveryTest, AutosaveFollowsTheScore) {
     };
     Autosave autosave(store, writer, sources);
     const QString own = store.OwnHarmonyPath();
-    QByteArray expected;
-    ASSERT_TRUE(document::EncodeHarmonyFile(editor::SavedImage(score), &expected).Ok());
+    const auto encodedExpected = document::EncodeHarmonyFile(editor::SavedImage(score));
+    ASSERT_TRUE(encodedExpected.has_value());
+    QByteArray expected = *encodedExpected;
     ASSERT_EQ(editor::SavedImage(score).Elements.size(), 1U);
     EXPECT_EQ(editor::SavedImage(score).Elements[0].ForeColor, document::kColourBlack);
 

@@ -65,14 +65,18 @@ public:
     // q01 with a save count of 1.
     QString SavedAnswer(const char* name) {
         const QString path = Path("work") + QLatin1Char('/') + QString::fromLatin1(name);
-        const document::HarmonyReadResult read =
+        const auto read =
             document::ReadHarmonyFile(QStringLiteral(QUILLANE_APP_DATA_DIR "/contents/ex/q01.hm"));
-        EXPECT_TRUE(read.Ok());
-        document::HarmonyFile file = read.file;
+        EXPECT_TRUE(read.has_value());
+        if (!read) {
+            return path;
+        }
+        document::HarmonyFile file = *read;
         file.Exercise.SaveCount = 1;
         code = file.Exercise.ClassificationCode;
-        QByteArray bytes;
-        EXPECT_TRUE(document::EncodeHarmonyFile(file, &bytes).Ok());
+        const auto encodedBytes = document::EncodeHarmonyFile(file);
+        EXPECT_TRUE(encodedBytes.has_value());
+        QByteArray bytes = encodedBytes.value_or(QByteArray());
         EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
     }
@@ -195,11 +199,15 @@ private:
 
 // The saved file, decoded and counted once more: what Save writes for the score it holds.
 QByteArray SavedOnceMore(const QByteArray& copy) {
-    document::HarmonyReadResult read = document::DecodeHarmonyFile(copy);
-    EXPECT_TRUE(read.Ok());
-    ++read.file.Exercise.SaveCount;
-    QByteArray bytes;
-    EXPECT_TRUE(document::EncodeHarmonyFile(read.file, &bytes).Ok());
+    auto read = document::DecodeHarmonyFile(copy);
+    EXPECT_TRUE(read.has_value());
+    if (!read) {
+        return {};
+    }
+    ++read->Exercise.SaveCount;
+    const auto encodedBytes = document::EncodeHarmonyFile(*read);
+    EXPECT_TRUE(encodedBytes.has_value());
+    QByteArray bytes = encodedBytes.value_or(QByteArray());
     return bytes;
 }
 

@@ -29,9 +29,9 @@ TEST(ExerciseLibrary, EveryExerciseIsCompleteAndTheLibraryCoversTheVocabulary) {
     int soprano = 0;
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
-        const document::HarmonyReadResult read = document::ReadHarmonyFile(folder.filePath(name));
-        ASSERT_TRUE(read.Ok()) << read.error.toStdString();
-        const document::ExerciseRecord& e = read.file.Exercise;
+        const auto read = document::ReadHarmonyFile(folder.filePath(name));
+        ASSERT_TRUE(read.has_value()) << read.error().text.toStdString();
+        const document::ExerciseRecord& e = read->Exercise;
         EXPECT_GE(e.MeasureCount, 4);
         EXPECT_LE(e.MeasureCount, 16);
         EXPECT_GE(e.KeySignature, -4);
@@ -53,7 +53,7 @@ TEST(ExerciseLibrary, EveryExerciseIsCompleteAndTheLibraryCoversTheVocabulary) {
         // One given note and one empty chord box per chord; the last chord fills its measure.
         int given = 0;
         int boxes = 0;
-        for (const document::Element& r : read.file.Elements) {
+        for (const document::Element& r : read->Elements) {
             given += r.LabelType == 0 && r.Tag.startsWith('L') ? 1 : 0;
             boxes += r.LabelType == 2 ? 1 : 0;
         }

@@ -210,7 +210,7 @@ void Save(const Answer& answer, const QString& name, int missingSlot = 0,
     document::HarmonyFile file{score.Header, score.Exercise, score.ElementCollection};
     file.Exercise.ClassificationCode = QStringLiteral("cli-") + name;
     const auto written = document::WriteHarmonyFile(kFixtures + name + QStringLiteral(".hm"), file);
-    ASSERT_TRUE(written.Ok()) << written.error.toStdString();
+    ASSERT_TRUE(written.has_value()) << written.error().text.toStdString();
 }
 
 TEST(Cli, DISABLED_WriteFixtures) {
@@ -278,7 +278,7 @@ TEST(Cli, DISABLED_WriteFixtures) {
     aboveFile.Exercise.ClassificationCode = QStringLiteral("cli-above_the_staff");
     ASSERT_TRUE(
         document::WriteHarmonyFile(kBrokenFiles + QStringLiteral("above_the_staff.hm"), aboveFile)
-            .Ok());
+            .has_value());
 
     QFile junk(kFixtures + QStringLiteral("not_a_harmony_file.hm"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

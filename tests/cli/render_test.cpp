@@ -118,7 +118,7 @@ TEST(CliRender, DISABLED_WriteSixMeasureAnswer) {
     file.Exercise.ClassificationCode = QStringLiteral("cli-correct_six_measures");
     const auto written = quillane::document::WriteHarmonyFile(
         QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/correct_six_measures.hm"), file);
-    ASSERT_TRUE(written.Ok()) << written.error.toStdString();
+    ASSERT_TRUE(written.has_value()) << written.error().text.toStdString();
 }
 
 }  // namespace

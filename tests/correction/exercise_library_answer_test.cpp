@@ -191,9 +191,9 @@ TEST(ExerciseLibrary, EveryExerciseHasAFaultlessAnswer) {
     const QStringList files = folder.entryList({"*.hm"}, QDir::Files, QDir::Name);
     ASSERT_GE(files.size(), 40);
     for (const QString& name : files) {
-        const document::HarmonyReadResult read = document::ReadHarmonyFile(folder.filePath(name));
-        ASSERT_TRUE(read.Ok()) << name.toStdString();
-        AnswerWitness witness(catalogue, read.file);
+        const auto read = document::ReadHarmonyFile(folder.filePath(name));
+        ASSERT_TRUE(read.has_value()) << name.toStdString();
+        AnswerWitness witness(catalogue, *read);
         EXPECT_TRUE(witness.Find())
             << name.toStdString() << " after " << witness.Nodes()
             << " voicings, no further than chord " << witness.Deepest() << " ("

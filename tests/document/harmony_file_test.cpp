@@ -47,8 +47,9 @@ HarmonyFile SampleFile() {
 }
 
 QByteArray Encode(const HarmonyFile& f) {
-    QByteArray bytes;
-    EXPECT_TRUE(EncodeHarmonyFile(f, &bytes).Ok());
+    const auto encodedBytes = EncodeHarmonyFile(f);
+    EXPECT_TRUE(encodedBytes.has_value());
+    QByteArray bytes = encodedBytes.value_or(QByteArray());
     return bytes;
 }
 
@@ -57,18 +58,18 @@ TEST(HarmonyFile, RoundTripsEveryFieldAndTheBytes) {
     // "Velmarine" with its byte count opens the file, then FileVersion 1.
     EXPECT_EQ(bytes.left(13), QByteArray("\x09\x00Velmarine\x01\x00", 13));
 
-    const HarmonyReadResult read = DecodeHarmonyFile(bytes);
-    ASSERT_TRUE(read.Ok()) << read.error.toStdString();
-    const ExerciseRecord& x = read.file.Exercise;
+    const auto read = DecodeHarmonyFile(bytes);
+    ASSERT_TRUE(read.has_value()) << read.error().text.toStdString();
+    const ExerciseRecord& x = read->Exercise;
     EXPECT_EQ(x.ExerciseText, QStringLiteral("バスに３声を加えなさい。ｶﾀｶﾅ"));
     EXPECT_EQ(x.KeySignature, -3);
     EXPECT_EQ(x.Unused15, 7);
     EXPECT_EQ(x.Unused17, QStringLiteral("x"));
-    ASSERT_EQ(read.file.Elements.size(), 2U);
-    EXPECT_EQ(read.file.Elements[0].Tag, QStringLiteral("L1.5"));
-    EXPECT_EQ(read.file.Elements[0].BackColor, -1);
-    EXPECT_EQ(read.file.Elements[1].Caption, QStringLiteral("Ⅴ７"));
-    EXPECT_EQ(Encode(read.file), bytes);
+    ASSERT_EQ(read->Elements.size(), 2U);
+    EXPECT_EQ(read->Elements[0].Tag, QStringLiteral("L1.5"));
+    EXPECT_EQ(read->Elements[0].BackColor, -1);
+    EXPECT_EQ(read->Elements[1].Caption, QStringLiteral("Ⅴ７"));
+    EXPECT_EQ(Encode(*read), bytes);
 }
 
 TEST(HarmonyFile, StringCountIsBytesNotCharacters) {
@@ -88,20 +89,21 @@ TEST(HarmonyFile, StringCountIsBytesNotCharacters) {
 TEST(HarmonyFile, EncodingRefusesTextOutsideCp932) {
     HarmonyFile f = SampleFile();
     f.Elements[1].Caption = QStringLiteral("V♮");
-    QByteArray bytes;
-    EXPECT_EQ(EncodeHarmonyFile(f, &bytes).status, HarmonyWriteResult::Status::Unencodable);
+    const auto bytes = EncodeHarmonyFile(f);
+    ASSERT_FALSE(bytes.has_value());
+    EXPECT_EQ(bytes.error().status, HarmonyWriteError::Status::Unencodable);
 }
 
 TEST(HarmonyFile, TrailingSingleByteIsIgnoredEmptyScoreLoads) {
     HarmonyFile f = SampleFile();
     f.Elements.clear();
-    const HarmonyReadResult empty = DecodeHarmonyFile(Encode(f));
-    ASSERT_TRUE(empty.Ok());
-    EXPECT_TRUE(empty.file.Elements.empty());
+    const auto empty = DecodeHarmonyFile(Encode(f));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->Elements.empty());
 
-    const HarmonyReadResult trailing = DecodeHarmonyFile(Encode(SampleFile()) + '\x07');
-    ASSERT_TRUE(trailing.Ok());
-    EXPECT_EQ(trailing.file.Elements.size(), 2U);
+    const auto trailing = DecodeHarmonyFile(Encode(SampleFile()) + '\x07');
+    ASSERT_TRUE(trailing.has_value());
+    EXPECT_EQ(trailing->Elements.size(), 2U);
 }
 
 TEST(HarmonyFile, EveryCutInsideARecordIsRefused) {
@@ -117,10 +119,10 @@ TEST(HarmonyFile, EveryCutInsideARecordIsRefused) {
         // A file may end after a record, or one stray byte later.
         const bool betweenRecords = cut == exerciseEnd || cut == exerciseEnd + 1 ||
                                     cut == firstElementEnd || cut == firstElementEnd + 1;
-        const HarmonyReadResult r = DecodeHarmonyFile(bytes.left(cut));
-        EXPECT_EQ(r.Ok(), betweenRecords) << "cut at " << cut;
-        if (!r.Ok()) {
-            EXPECT_FALSE(r.error.isEmpty()) << "cut at " << cut;
+        const auto r = DecodeHarmonyFile(bytes.left(cut));
+        EXPECT_EQ(r.has_value(), betweenRecords) << "cut at " << cut;
+        if (!r.has_value()) {
+            EXPECT_FALSE(r.error().text.isEmpty()) << "cut at " << cut;
         }
     }
 }
@@ -130,19 +132,21 @@ TEST(HarmonyFile, StringRunningPastTheEndIsRefused) {
     f.Elements.clear();
     QByteArray bytes = Encode(f);
     bytes[17] = '\x7f';  // Advice claims 127 bytes
-    const HarmonyReadResult r = DecodeHarmonyFile(bytes);
-    EXPECT_EQ(r.status, HarmonyReadResult::Status::Truncated);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("127")));
+    const auto r = DecodeHarmonyFile(bytes);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().status, HarmonyReadError::Status::Truncated);
+    EXPECT_TRUE(r.error().text.contains(QStringLiteral("127")));
 }
 
 TEST(HarmonyFile, HeaderChecks) {
     QByteArray other = Encode(SampleFile());
     other.replace(2, 9, "Volmarine");
-    EXPECT_EQ(DecodeHarmonyFile(other).status, HarmonyReadResult::Status::BadSignature);
-    EXPECT_EQ(DecodeHarmonyFile(QByteArray()).status, HarmonyReadResult::Status::BadSignature);
+    EXPECT_EQ(DecodeHarmonyFile(other).error().status, HarmonyReadError::Status::BadSignature);
+    EXPECT_EQ(DecodeHarmonyFile(QByteArray()).error().status,
+              HarmonyReadError::Status::BadSignature);
     QByteArray old = Encode(SampleFile());
     old[11] = 0;
-    EXPECT_EQ(DecodeHarmonyFile(old).status, HarmonyReadResult::Status::OldVersion);
+    EXPECT_EQ(DecodeHarmonyFile(old).error().status, HarmonyReadError::Status::OldVersion);
 }
 
 struct AbsurdCase {
@@ -158,9 +162,10 @@ class HarmonyFileAbsurd : public testing::TestWithParam<AbsurdCase> {};
 TEST_P(HarmonyFileAbsurd, IsRefusedWithANamedProblem) {
     HarmonyFile f = SampleFile();
     GetParam().spoil(f);
-    const HarmonyReadResult r = DecodeHarmonyFile(Encode(f));
-    EXPECT_EQ(r.status, HarmonyReadResult::Status::BadValue);
-    EXPECT_FALSE(r.error.isEmpty());
+    const auto r = DecodeHarmonyFile(Encode(f));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().status, HarmonyReadError::Status::BadValue);
+    EXPECT_FALSE(r.error().text.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,32 +191,33 @@ TEST(HarmonyFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOld) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("answer.hm"));
     HarmonyFile f = SampleFile();
-    ASSERT_TRUE(WriteHarmonyFile(path, f).Ok());
-    const HarmonyReadResult first = ReadHarmonyFile(path);
-    ASSERT_TRUE(first.Ok());
-    EXPECT_EQ(first.file.Elements.size(), 2U);
+    ASSERT_TRUE(WriteHarmonyFile(path, f).has_value());
+    const auto first = ReadHarmonyFile(path);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->Elements.size(), 2U);
 
     // A text that cannot be written refuses the save before the file is touched.
     HarmonyFile bad = f;
     bad.Exercise.ExerciseName = QStringLiteral("♮");
-    EXPECT_FALSE(WriteHarmonyFile(path, bad).Ok());
+    EXPECT_FALSE(WriteHarmonyFile(path, bad).has_value());
     // A read-only folder refuses the rename; the previous file stays whole.
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     f.Elements.pop_back();
-    const HarmonyWriteResult denied = WriteHarmonyFile(path, f);
+    const auto denied = WriteHarmonyFile(path, f);
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (::geteuid() != 0) {  // root writes everywhere
-        EXPECT_EQ(denied.status, HarmonyWriteResult::Status::AccessError);
+        ASSERT_FALSE(denied.has_value());
+        EXPECT_EQ(denied.error().status, HarmonyWriteError::Status::AccessError);
     }
-    const HarmonyReadResult after = ReadHarmonyFile(path);
-    ASSERT_TRUE(after.Ok());
-    EXPECT_EQ(after.file.Elements.size(), denied.Ok() ? 1U : 2U);
+    const auto after = ReadHarmonyFile(path);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->Elements.size(), denied.has_value() ? 1U : 2U);
 
-    EXPECT_EQ(ReadHarmonyFile(dir.filePath(QStringLiteral("none.hm"))).status,
-              HarmonyReadResult::Status::Missing);
-    EXPECT_EQ(WriteHarmonyFile(dir.filePath(QStringLiteral("no/such/folder.hm")), f).status,
-              HarmonyWriteResult::Status::AccessError);
+    EXPECT_EQ(ReadHarmonyFile(dir.filePath(QStringLiteral("none.hm"))).error().status,
+              HarmonyReadError::Status::Missing);
+    EXPECT_EQ(WriteHarmonyFile(dir.filePath(QStringLiteral("no/such/folder.hm")), f).error().status,
+              HarmonyWriteError::Status::AccessError);
 }
 
 }  // namespace

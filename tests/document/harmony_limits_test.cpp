@@ -25,8 +25,9 @@ QByteArray FileWith(int16_t labelType, int count) {
         e.LinkItem = QStringLiteral("0");
         file.Elements.push_back(e);
     }
-    QByteArray bytes;
-    EXPECT_TRUE(EncodeHarmonyFile(file, &bytes).Ok());
+    const auto encodedBytes = EncodeHarmonyFile(file);
+    EXPECT_TRUE(encodedBytes.has_value());
+    QByteArray bytes = encodedBytes.value_or(QByteArray());
     return bytes;
 }
 
@@ -39,14 +40,15 @@ TEST(HarmonyLimits, RecordsBeyondTheScoresRoomAreRefused) {
                  {kChordBox, 6 * 2}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.labelType);
-        const HarmonyReadResult full = DecodeHarmonyFile(FileWith(kind.labelType, kind.most));
-        ASSERT_TRUE(full.Ok()) << full.error.toStdString();
-        EXPECT_EQ(full.file.Elements.size(), static_cast<size_t>(kind.most));
-        const HarmonyReadResult over = DecodeHarmonyFile(FileWith(kind.labelType, kind.most + 1));
-        EXPECT_EQ(over.status, HarmonyReadResult::Status::BadValue);
-        EXPECT_TRUE(over.error.startsWith(QStringLiteral("要素 %1:").arg(kind.most + 1)))
-            << over.error.toStdString();
-        EXPECT_TRUE(over.error.contains(QStringLiteral("入りきらない")));
+        const auto full = DecodeHarmonyFile(FileWith(kind.labelType, kind.most));
+        ASSERT_TRUE(full.has_value()) << full.error().text.toStdString();
+        EXPECT_EQ(full->Elements.size(), static_cast<size_t>(kind.most));
+        const auto over = DecodeHarmonyFile(FileWith(kind.labelType, kind.most + 1));
+        ASSERT_FALSE(over.has_value());
+        EXPECT_EQ(over.error().status, HarmonyReadError::Status::BadValue);
+        EXPECT_TRUE(over.error().text.startsWith(QStringLiteral("要素 %1:").arg(kind.most + 1)))
+            << over.error().text.toStdString();
+        EXPECT_TRUE(over.error().text.contains(QStringLiteral("入りきらない")));
     }
 }
 

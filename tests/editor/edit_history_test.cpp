@@ -56,14 +56,14 @@ public:
     }
 
     void Load(const char* name) {
-        const document::HarmonyReadResult read = document::ReadHarmonyFile(
-            QStringLiteral(QUILLANE_APP_DATA_DIR "/") + QString::fromLatin1(name));
-        ASSERT_TRUE(read.Ok()) << read.error.toStdString();
-        score.Header = read.file.Header;
-        score.Exercise = read.file.Exercise;
+        const auto read = document::ReadHarmonyFile(QStringLiteral(QUILLANE_APP_DATA_DIR "/") +
+                                                    QString::fromLatin1(name));
+        ASSERT_TRUE(read.has_value()) << read.error().text.toStdString();
+        score.Header = read->Header;
+        score.Exercise = read->Exercise;
         IScoreWindowHost host;
         ASSERT_TRUE(host.DrawStaves(score, nullptr, prompter));
-        score.ElementCollection = read.file.Elements;
+        score.ElementCollection = read->Elements;
         acc.PlaceStoredElements();
         state.Mode = EditMode::Input;
         const bool bass = score.Exercise.IsBassExercise();
@@ -100,8 +100,9 @@ public:
         file.Header = copy.Header;
         file.Exercise = copy.Exercise;
         file.Elements = copy.ElementCollection;
-        QByteArray out;
-        EXPECT_TRUE(document::EncodeHarmonyFile(file, &out).Ok());
+        const auto encodedOut = document::EncodeHarmonyFile(file);
+        EXPECT_TRUE(encodedOut.has_value());
+        QByteArray out = encodedOut.value_or(QByteArray());
         return out;
     }
 

@@ -215,8 +215,8 @@ TEST_F(FileCommandsTest, LoadingReplacesTheScoreByTheFilesPlacement) {
         files.LoadHarmonyFile(path);
         ASSERT_EQ(doc.CurrentFilePath, path);
 
-        const document::HarmonyReadResult read = document::ReadHarmonyFile(path);
-        ASSERT_TRUE(read.Ok());
+        const auto read = document::ReadHarmonyFile(path);
+        ASSERT_TRUE(read.has_value());
         document::Score placed;
         EditorState placedState;
         bool dirty = false;
@@ -224,10 +224,10 @@ TEST_F(FileCommandsTest, LoadingReplacesTheScoreByTheFilesPlacement) {
         core::CommandStateTable placedCommands;
         NoteEditor placedEditor(placed, placedState, dirty, quiet, placedCommands);
         Accidentals placedAcc(placedEditor);
-        placed.Header = read.file.Header;
-        placed.Exercise = read.file.Exercise;
+        placed.Header = read->Header;
+        placed.Exercise = read->Exercise;
         ASSERT_TRUE(DrawStaves(placed, DrawStavesInput{}, nullptr, nullptr).has_value());
-        placed.ElementCollection = read.file.Elements;
+        placed.ElementCollection = read->Elements;
         EXPECT_EQ(placedAcc.PlaceStoredElements(), 0);
 
         EXPECT_EQ(score.Keys.k, placed.Keys.k);
@@ -373,9 +373,9 @@ TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheSameFile) {
     doc.DirtyFlag = true;
     ASSERT_TRUE(files.SaveCommand());
     EXPECT_EQ(dialogs.requests.size(), 1U);
-    const document::HarmonyReadResult read = document::ReadHarmonyFile(Path("answer.hm"));
-    ASSERT_TRUE(read.Ok());
-    EXPECT_EQ(read.file.Exercise.SaveCount, 2);
+    const auto read = document::ReadHarmonyFile(Path("answer.hm"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Exercise.SaveCount, 2);
 }
 
 TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsTheOldFile) {
@@ -471,12 +471,14 @@ TEST_F(FileCommandsTest, RecoveryImageIsWhatSaveWritesAndRestoresChanged) {
     ASSERT_TRUE(files.SaveCommand());
     document::HarmonyFile counted = image;
     ++counted.Exercise.SaveCount;  // Save counts itself in the file it writes
-    QByteArray expected;
-    ASSERT_TRUE(document::EncodeHarmonyFile(counted, &expected).Ok());
+    const auto encodedExpected = document::EncodeHarmonyFile(counted);
+    ASSERT_TRUE(encodedExpected.has_value());
+    QByteArray expected = *encodedExpected;
     EXPECT_EQ(Bytes(Path("saved.hm")), expected);
 
-    QByteArray copy;
-    ASSERT_TRUE(document::EncodeHarmonyFile(image, &copy).Ok());
+    const auto encodedCopy = document::EncodeHarmonyFile(image);
+    ASSERT_TRUE(encodedCopy.has_value());
+    QByteArray copy = *encodedCopy;
     QFile copyFile(Path("copy.hm"));
     ASSERT_TRUE(copyFile.open(QIODevice::WriteOnly));
     copyFile.write(copy);
@@ -551,8 +553,8 @@ TEST_F(FileCommandsTest, StartExercisesLoadAsGivenLines) {
     ASSERT_GE(names.size(), 3);
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        const document::HarmonyReadResult read = document::ReadHarmonyFile(data.filePath(name));
-        ASSERT_TRUE(read.Ok()) << read.error.toStdString();
+        const auto read = document::ReadHarmonyFile(data.filePath(name));
+        ASSERT_TRUE(read.has_value()) << read.error().text.toStdString();
         files.LoadHarmonyFile(data.filePath(name));
         EXPECT_TRUE(prompter.boxes.empty());
         const document::ExerciseRecord& x = score.Exercise;
@@ -564,7 +566,7 @@ TEST_F(FileCommandsTest, StartExercisesLoadAsGivenLines) {
         EXPECT_EQ(x.MeasureCount, 4);
         // Every note is given, reads back its stored pitch and has its chord box.
         std::vector<int16_t> stored;
-        for (const Element& e : read.file.Elements) {
+        for (const Element& e : read->Elements) {
             if (e.LabelType == document::kNoteElement) {
                 stored.push_back(e.StdNoteNum);
             }

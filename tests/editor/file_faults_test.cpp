@@ -85,8 +85,9 @@ protected:
         document::HarmonyFile file;
         file.Exercise = score.Exercise;
         file.Elements = score.ElementCollection;
-        QByteArray bytes;
-        EXPECT_TRUE(document::EncodeHarmonyFile(file, &bytes).Ok());
+        const auto encodedBytes = document::EncodeHarmonyFile(file);
+        EXPECT_TRUE(encodedBytes.has_value());
+        QByteArray bytes = encodedBytes.value_or(QByteArray());
         return bytes;
     }
 

@@ -68,13 +68,13 @@ public:
     Fixture() : editor(score, state, dirty, prompter, commands), acc(editor, &Catalogue()) {}
 
     void Load(const QString& path) {
-        const document::HarmonyReadResult read = document::ReadHarmonyFile(path);
-        ASSERT_TRUE(read.Ok()) << path.toStdString();
-        score.Header = read.file.Header;
-        score.Exercise = read.file.Exercise;
+        const auto read = document::ReadHarmonyFile(path);
+        ASSERT_TRUE(read.has_value()) << path.toStdString();
+        score.Header = read->Header;
+        score.Exercise = read->Exercise;
         editor::IScoreWindowHost host;
         ASSERT_TRUE(host.DrawStaves(score, nullptr, prompter));
-        score.ElementCollection = read.file.Elements;
+        score.ElementCollection = read->Elements;
         acc.PlaceStoredElements();
     }
 

@@ -41,11 +41,7 @@ QByteArray Saved(document::Score& score) {
     saved.Header = score.Header;
     saved.Exercise = score.Exercise;
     saved.Elements = score.ElementCollection;
-    QByteArray bytes;
-    if (!document::EncodeHarmonyFile(saved, &bytes).Ok()) {
-        return {};
-    }
-    return bytes;
+    return document::EncodeHarmonyFile(saved).value_or(QByteArray());
 }
 
 }  // namespace
@@ -63,11 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bytes.isEmpty()) {
         return 0;  // a text a save refuses
     }
-    const document::HarmonyReadResult again = document::DecodeHarmonyFile(bytes);
-    if (!again.Ok()) {
-        std::fprintf(stderr, "saved file refused: %s\n", again.error.toLocal8Bit().constData());
+    const auto again = document::DecodeHarmonyFile(bytes);
+    if (!again.has_value()) {
+        std::fprintf(stderr, "saved file refused: %s\n",
+                     again.error().text.toLocal8Bit().constData());
     }
-    QUILLANE_FUZZ_CHECK(again.Ok());
-    QUILLANE_FUZZ_CHECK(again.file.Elements.size() == loaded->ElementCollection.size());
+    QUILLANE_FUZZ_CHECK(again.has_value());
+    QUILLANE_FUZZ_CHECK(again->Elements.size() == loaded->ElementCollection.size());
     return 0;
 }

@@ -27,11 +27,7 @@ QByteArray Snapshot(document::Score& score) {
     file.Header = score.Header;
     file.Exercise = score.Exercise;
     file.Elements = score.ElementCollection;
-    QByteArray bytes;
-    if (!document::EncodeHarmonyFile(file, &bytes).Ok()) {
-        return {};
-    }
-    return bytes;
+    return document::EncodeHarmonyFile(file).value_or(QByteArray());
 }
 
 // Made once: the input file's place and the data files.
@@ -86,11 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the program saves of an accepted file, it opens again, to the same score.
     const QByteArray saved = Snapshot(*loaded);
     if (!saved.isEmpty()) {
-        const document::HarmonyReadResult again = document::DecodeHarmonyFile(saved);
-        if (!again.Ok()) {
-            std::fprintf(stderr, "saved file refused: %s\n", again.error.toLocal8Bit().constData());
+        const auto again = document::DecodeHarmonyFile(saved);
+        if (!again.has_value()) {
+            std::fprintf(stderr, "saved file refused: %s\n",
+                         again.error().text.toLocal8Bit().constData());
         }
-        QUILLANE_FUZZ_CHECK(again.Ok());
+        QUILLANE_FUZZ_CHECK(again.has_value());
         Write(shared.saved, saved.constData(), saved.size());
         auto reopened = score::LoadHarmonyScore(shared.saved, shared.context);
         QUILLANE_FUZZ_CHECK(reopened.has_value());

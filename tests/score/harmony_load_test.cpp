@@ -64,12 +64,12 @@ TEST(LoadHarmonyScore, PlacesEveryElementOfTheShippedScores) {
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
         const auto file = document::ReadHarmonyFile(path);
-        ASSERT_TRUE(file.Ok());
+        ASSERT_TRUE(file.has_value());
         auto loaded = LoadHarmonyScore(path, Shipped().context);
         ASSERT_TRUE(loaded.has_value()) << loaded.error().texts.join(u' ').toStdString();
         const document::Score& score = *loaded;
-        EXPECT_EQ(score.Keys.k, file.file.Exercise.KeySignature);
-        EXPECT_EQ(score.Exercise.ClassificationCode, file.file.Exercise.ClassificationCode);
+        EXPECT_EQ(score.Keys.k, file->Exercise.KeySignature);
+        EXPECT_EQ(score.Exercise.ClassificationCode, file->Exercise.ClassificationCode);
         int furniture = 0;
         for (int i : score.Symbols.Indices()) {
             furniture += score.Symbols.Find(i)->Tag == QStringLiteral("fix") ? 1 : 0;
@@ -80,7 +80,7 @@ TEST(LoadHarmonyScore, PlacesEveryElementOfTheShippedScores) {
         const std::vector<int> chords = score.Chords.Indices();
         size_t n = 0;
         size_t c = 0;
-        for (const document::Element& stored : file.file.Elements) {
+        for (const document::Element& stored : file->Elements) {
             if (stored.LinkItem.isEmpty() || stored.LabelType == document::kScoreSymbol) {
                 continue;
             }
@@ -147,7 +147,7 @@ const RefusalCase kRefusals[] = {
     {"note the staff cannot read", kLoadBadFormat,
      [](const QDir& dir) {
          auto read = document::DecodeHarmonyFile(Start());
-         for (document::Element& e : read.file.Elements) {
+         for (document::Element& e : read->Elements) {
              if (e.LabelType == document::kNoteElement) {
                  // A C6 stored two ledger lines above the treble staff, where A5 is read.
                  e.StdNoteNum = 84;
@@ -156,9 +156,9 @@ const RefusalCase kRefusals[] = {
                  break;
              }
          }
-         QByteArray bytes;
-         EXPECT_TRUE(document::EncodeHarmonyFile(read.file, &bytes).Ok());
-         return Written(dir, bytes);
+         const auto bytes = document::EncodeHarmonyFile(*read);
+         EXPECT_TRUE(bytes.has_value());
+         return Written(dir, bytes.value_or(QByteArray()));
      }},
     {"more chord kinds than the catalogue holds", kLoadChordFileTooOld,
      [](const QDir& dir) { return Written(dir, Start()); }, 2},
@@ -229,11 +229,11 @@ TEST(LoadHarmonyScore, FromBytesIsTheSameScoreAsFromTheFile) {
     ASSERT_TRUE(fromFile.has_value());
     ASSERT_TRUE(fromBytes.has_value());
     EXPECT_EQ(SavedImage(*fromFile).Elements.size(), SavedImage(*fromBytes).Elements.size());
-    QByteArray a;
-    QByteArray b;
-    ASSERT_TRUE(document::EncodeHarmonyFile(SavedImage(*fromFile), &a).Ok());
-    ASSERT_TRUE(document::EncodeHarmonyFile(SavedImage(*fromBytes), &b).Ok());
-    EXPECT_EQ(a, b);
+    const auto a = document::EncodeHarmonyFile(SavedImage(*fromFile));
+    const auto b = document::EncodeHarmonyFile(SavedImage(*fromBytes));
+    ASSERT_TRUE(a.has_value());
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(*a, *b);
     const auto refused = LoadHarmonyScoreFromBytes(QByteArray("junk"), path, Shipped().context);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().code, kLoadNotHarmonyFile);

@@ -54,8 +54,8 @@ TEST(BenchExercises, DISABLED_WriteBenchExercises) {
             document::HarmonyFile file;
             file.Exercise = score.Exercise;
             file.Elements = score.ElementCollection;
-            ASSERT_TRUE(
-                document::WriteHarmonyFile(folder + u'/' + id + QStringLiteral(".hm"), file).Ok());
+            ASSERT_TRUE(document::WriteHarmonyFile(folder + u'/' + id + QStringLiteral(".hm"), file)
+                            .has_value());
             Solver solver(ct::Rules(), Exercise(outline));
             std::printf("%s: %s sequences, %s answers\n", id.toUtf8().constData(),
                         Digits(solver.Sequences().Sequences()).c_str(),

@@ -97,7 +97,7 @@ QString WriteExercise(const LibraryCase& c, const QTemporaryDir& dir) {
     file.Exercise = score.Exercise;
     file.Elements = score.ElementCollection;
     const QString path = dir.filePath(QString::fromStdString(c.name) + QStringLiteral(".hm"));
-    EXPECT_TRUE(document::WriteHarmonyFile(path, file).Ok());
+    EXPECT_TRUE(document::WriteHarmonyFile(path, file).has_value());
     return path;
 }
 
@@ -143,7 +143,7 @@ TEST_P(LibraryAnswers, DrawnAnswersReadBackAndPassTheCorrection) {
         file.Exercise = score.Exercise;
         file.Elements = score.ElementCollection;
         const QString saved = dir.filePath(QStringLiteral("answer.hm"));
-        ASSERT_TRUE(document::WriteHarmonyFile(saved, file).Ok());
+        ASSERT_TRUE(document::WriteHarmonyFile(saved, file).has_value());
 
         // Opened again and corrected, as `check` does.
         auto load = ex.LoadHarmony(saved);

@@ -94,18 +94,18 @@ TEST(LibraryCount, EveryCatalogueNameAgreesWithItsScore) {
     for (auto it = row.globalMatch(html); it.hasNext(); ++rows) {
         const QRegularExpressionMatch m = it.next();
         SCOPED_TRACE(m.captured(2).toStdString());
-        const document::HarmonyReadResult r = document::ReadHarmonyFile(kAppFolder + m.captured(2));
-        ASSERT_TRUE(r.Ok()) << r.error.toStdString();
-        EXPECT_EQ(m.captured(1), r.file.Exercise.ClassificationCode);
-        EXPECT_EQ(m.captured(3), r.file.Exercise.ExerciseName.toHtmlEscaped());
-        EXPECT_EQ(m.captured(4).toInt(), r.file.Exercise.MeasureCount);
+        const auto r = document::ReadHarmonyFile(kAppFolder + m.captured(2));
+        ASSERT_TRUE(r.has_value()) << r.error().text.toStdString();
+        EXPECT_EQ(m.captured(1), r->Exercise.ClassificationCode);
+        EXPECT_EQ(m.captured(3), r->Exercise.ExerciseName.toHtmlEscaped());
+        EXPECT_EQ(m.captured(4).toInt(), r->Exercise.MeasureCount);
         const QRegularExpressionMatch n = named.match(m.captured(3));
         if (n.hasMatch()) {
             int measures = 0;
             for (QChar c : n.captured(1)) {
                 measures = 10 * measures + c.digitValue();
             }
-            EXPECT_EQ(measures, r.file.Exercise.MeasureCount) << m.captured(3).toStdString();
+            EXPECT_EQ(measures, r->Exercise.MeasureCount) << m.captured(3).toStdString();
         }
     }
     EXPECT_GE(rows, 40);
@@ -123,7 +123,7 @@ TEST(LibraryCount, AnExerciseWithoutAnAnswerCountsZero) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("none.hm"));
-    ASSERT_TRUE(document::WriteHarmonyFile(path, file).Ok());
+    ASSERT_TRUE(document::WriteHarmonyFile(path, file).has_value());
     const Counted c = CountAnswers(path);
     ASSERT_TRUE(c.loaded) << c.error.toStdString();
     EXPECT_EQ(c.answers, 0);

@@ -137,7 +137,7 @@ document::Score SavedAndOpened(const document::Score& written, const QTemporaryD
     file.Exercise = score.Exercise;
     file.Elements = score.ElementCollection;
     const QString path = dir.filePath(name);
-    EXPECT_TRUE(document::WriteHarmonyFile(path, file).Ok());
+    EXPECT_TRUE(document::WriteHarmonyFile(path, file).has_value());
     core::MessageTable messages;
     EXPECT_EQ(messages.Load(kAppFolder + QStringLiteral("Message1.mgt")),
               core::MessageTable::LoadStatus::Ok);

@@ -96,9 +96,9 @@ CommandOutput RunSample(const QStringList& args, const QString& appFolder) {
         file.Elements = answer.ElementCollection;
         const QString path =
             QDir(folder).filePath(stem + QStringLiteral("-%1.hm").arg(i, 4, 10, QLatin1Char('0')));
-        const document::HarmonyWriteResult written = document::WriteHarmonyFile(path, file);
-        if (!written.Ok()) {
-            return JsonError(kExitRunFailure, written.error);
+        const auto written = document::WriteHarmonyFile(path, file);
+        if (!written) {
+            return JsonError(kExitRunFailure, written.error().text);
         }
         files += (files.isEmpty() ? "" : ", ") + JsonString(path);
     }

@@ -501,9 +501,9 @@ bool WriteExerciseFile(const ExerciseSpec& x, int number, const std::vector<Step
     document::HarmonyFile file;
     file.Exercise = score.Exercise;
     file.Elements = score.ElementCollection;
-    const document::HarmonyWriteResult result = document::WriteHarmonyFile(path, file);
-    if (!result.Ok()) {
-        out << path << ": " << result.error << "\n";
+    const auto result = document::WriteHarmonyFile(path, file);
+    if (!result) {
+        out << path << ": " << result.error().text << "\n";
         return false;
     }
     return true;

@@ -176,9 +176,9 @@ bool Write(const StartExercise& x, const QString& folder, QTextStream& out) {
     file.Exercise = score.Exercise;
     file.Elements = score.ElementCollection;
     const QString path = QDir(folder).filePath(QString::fromLatin1(x.code) + QStringLiteral(".hm"));
-    const document::HarmonyWriteResult written = document::WriteHarmonyFile(path, file);
-    if (!written.Ok()) {
-        out << path << ": " << written.error << "\n";
+    const auto written = document::WriteHarmonyFile(path, file);
+    if (!written) {
+        out << path << ": " << written.error().text << "\n";
         return false;
     }
     out << path << "\n";

@@ -61,11 +61,13 @@ public:
 PageInput StartExercise() {
     App();
     PageInput input;
-    const document::HarmonyReadResult read =
-        document::ReadHarmonyFile(QStringLiteral(QUILLANE_APP_DATA_DIR "/st01.hm"));
-    EXPECT_TRUE(read.Ok()) << read.error.toStdString();
-    input.collection = read.file.Elements;
-    input.exercise = read.file.Exercise;
+    const auto read = document::ReadHarmonyFile(QStringLiteral(QUILLANE_APP_DATA_DIR "/st01.hm"));
+    EXPECT_TRUE(read.has_value()) << read.error().text.toStdString();
+    if (!read) {
+        return input;
+    }
+    input.collection = read->Elements;
+    input.exercise = read->Exercise;
     input.keyNameLanguage = 2;
     input.keyName = KeyNameOfScore(input.exercise, 2);
     input.musicFamily = render::LoadMusicFont(QStringLiteral(QUILLANE_APP_DATA_DIR "/bravura.otf"));
