@@ -5,8 +5,8 @@
 // Shaped like C++23's std::expected (which neither GCC 12 in C++20 mode nor clang 14 offers),
 // so that readers and writers say "this may fail and here is why" one way.
 //
-//     Result<HarmonyFile, LoadError> r = ReadHarmonyFile(bytes);
-//     if (!r) return Fail(r.error());
+//     Result<HarmonyFile, HarmonyReadError> r = ReadHarmonyFile(path);
+//     if (!r) return Fail(r.error().text);
 //     Use(*r);
 
 #include <cassert>
