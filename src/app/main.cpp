@@ -172,7 +172,7 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &windows, [&] {
         windows.ActivateScoreWindow();
         if (testDriver) {
-            new app::view::TestDriver(state, dispatcher, windows);
+            new app::view::TestDriver({state.score, state.document}, dispatcher, windows);
         }
     });
     return QApplication::exec();

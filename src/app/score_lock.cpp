@@ -31,10 +31,10 @@ const QStringList& ScoreChangingButtons() {
 }  // namespace
 
 void ScoreLock::Lock() {
-    if (m_state.shell.ScoreLocked) {
+    if (m_state.scoreLocked) {
         return;
     }
-    m_state.shell.ScoreLocked = true;
+    m_state.scoreLocked = true;
     core::CommandStateTable& table = m_state.commands;
     for (const QStringList* names : {&ScoreChangingCommands(), &ScoreChangingButtons()}) {
         for (const QString& name : *names) {
@@ -46,10 +46,10 @@ void ScoreLock::Lock() {
 }
 
 void ScoreLock::Unlock() {
-    if (!m_state.shell.ScoreLocked) {
+    if (!m_state.scoreLocked) {
         return;
     }
-    m_state.shell.ScoreLocked = false;
+    m_state.scoreLocked = false;
     for (auto it = m_enabledBefore.cbegin(); it != m_enabledBefore.cend(); ++it) {
         m_state.commands.SetEnabled(it.key(), it.value());
         m_dispatcher.Hold(it.key(), false);

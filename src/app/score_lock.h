@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include "app/command_dispatcher.h"
-#include "app/program_state.h"
 #include "core/command_state.h"
 
 namespace quillane::app {
@@ -22,15 +21,21 @@ const QStringList& ScoreChangingCommands();
 // it had. Locking twice, or unlocking an unlocked score, does nothing.
 class ScoreLock {
 public:
-    ScoreLock(ProgramState& state, CommandDispatcher& dispatcher)
+    // The parts of the program state the lock works on.
+    struct State {
+        bool& scoreLocked;  // ShellState::ScoreLocked
+        core::CommandStateTable& commands;
+    };
+
+    ScoreLock(State state, CommandDispatcher& dispatcher)
         : m_state(state), m_dispatcher(dispatcher) {}
 
     void Lock();
     void Unlock();
-    bool Locked() const { return m_state.shell.ScoreLocked; }
+    bool Locked() const { return m_state.scoreLocked; }
 
 private:
-    ProgramState& m_state;
+    State m_state;
     CommandDispatcher& m_dispatcher;
     QHash<QString, bool> m_enabledBefore;
 };

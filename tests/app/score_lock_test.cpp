@@ -24,7 +24,7 @@ TEST(ScoreLock, HoldsTheScoreChangingCommandsAndGivesThemBack) {
     state.commands.SetEnabled(QStringLiteral("mnuEditRedo"), false);  // nothing to redo
     state.commands.SetEnabled(core::CommandStateTable::ToolButton("Open"), true);
 
-    ScoreLock lock(state, dispatcher);
+    ScoreLock lock({state.shell.ScoreLocked, state.commands}, dispatcher);
     lock.Lock();
     EXPECT_TRUE(state.shell.ScoreLocked);
     for (const QString& name : ScoreChangingCommands()) {

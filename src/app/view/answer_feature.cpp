@@ -136,7 +136,26 @@ private:
     bool m_wait = false;
 };
 
-AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+// The answer feature's control flow, carried out on the answer browser, the generator panel
+// and the score view.
+class AnswerFeature::FlowPort : public IAnswerView {
+public:
+    explicit FlowPort(AnswerFeature& f) : m_f(f) {}
+    void CloseAnswers() override { m_f.m_browser->Close(); }
+    bool GeneratorIdle() const override {
+        return m_f.m_panel && m_f.m_panelPort && !m_f.m_panel->Running();
+    }
+    void ClearGeneratorCount() override {
+        m_f.m_panelPort->SetIndicator(QString());
+        m_f.m_panelPort->SetProgressLabel(QString(), false);
+    }
+    void SetScoreInput(bool enabled) override { m_f.m_window.ScorePanel()->setEnabled(enabled); }
+
+private:
+    AnswerFeature& m_f;
+};
+
+AnswerFeature::AnswerFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                              CommandDispatcher& dispatcher, EditorFeature& editing,
                              CorrectionFeature& correction, PlaybackFeature& playback,
                              QWidget* dialogParent,
@@ -149,8 +168,7 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
       m_playback(playback),
       m_dialogParent(dialogParent),
       m_setScoreWindowHeight(std::move(setScoreWindowHeight)),
-      m_dialogs(std::make_unique<ui::QtFileDialogs>(dialogParent)),
-      m_lock(state, dispatcher) {
+      m_dialogs(std::make_unique<ui::QtFileDialogs>(dialogParent)) {
     m_barWidget = new solver::view::AnswerBar(&window);
     m_barWidget->setVisible(false);
     m_barPort = std::make_unique<BarPort>(*this);
@@ -167,24 +185,14 @@ AnswerFeature::AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPr
     dispatcher.Register(QStringLiteral("mnuFileRobotCreate"), [this] { Create(); });
     dispatcher.Register(QStringLiteral("mnuFileRobotOpen"), [this] { Open(); });
     dispatcher.Register(QStringLiteral("mnuFileRobotExample"), [this] { Example(); });
-    // Answers and counts belong to the exercise they were made for.
-    QObject::connect(&state.session, &DocumentSession::ScoreReplaced, &m_sessionLinks,
-                     [this] { Forget(); });
-    QObject::connect(&state.session, &DocumentSession::ExerciseChanged, &m_sessionLinks,
-                     [this] { Forget(); });
+    m_flowPort = std::make_unique<FlowPort>(*this);
+    m_flow = std::make_unique<AnswerFlow>(ScoreLock::State{state.shell.ScoreLocked, state.commands},
+                                          dispatcher, state.session, *m_flowPort);
 }
 
 // The score window may already be gone with the frame; the bar's placer leaves the window's
 // filters by itself when it is destroyed.
 AnswerFeature::~AnswerFeature() = default;
-
-void AnswerFeature::Forget() {
-    m_browser->Close();
-    if (m_panel && m_panelPort && !m_panel->Running()) {
-        m_panelPort->SetIndicator(QString());
-        m_panelPort->SetProgressLabel(QString(), false);
-    }
-}
 
 void AnswerFeature::PlaceBar() {
     if (!m_barWidget) {
@@ -206,16 +214,10 @@ void AnswerFeature::Create() {
         solver::view::AnswerGeneratorPanel* controls = window->picCreate();
         // While a stage works, the score stays as the stage took it: the score-changing
         // commands are held and the score view takes no mouse or keys (it still repaints).
-        m_panelPort = std::make_unique<PanelPort>(controls, [this](bool busy) {
-            if (busy) {
-                m_lock.Lock();
-            } else {
-                m_lock.Unlock();
-            }
-            m_window.ScorePanel()->setEnabled(!busy);
-        });
+        m_panelPort = std::make_unique<PanelPort>(
+            controls, [this](bool busy) { m_flow->SetStageBusy(busy); });
         m_panel = std::make_unique<solver::AnswerGenerator>(m_state.score, m_state.chords,
-                                                           m_prompter, *m_dialogs, *m_panelPort);
+                                                            m_prompter, *m_dialogs, *m_panelPort);
         QObject::connect(controls->cmdChord(), &QPushButton::clicked, controls, [this] {
             m_panel->SetFolder(ExerciseFolder());
             m_panel->BuildCandidates();

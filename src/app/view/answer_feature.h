@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/answer_flow.h"
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
-#include "app/score_lock.h"
 #include "app/view/correction_feature.h"
 #include "app/view/editor_feature.h"
 #include "app/view/playback_feature.h"
@@ -34,7 +34,19 @@ namespace quillane::app::view {
 // all of them.
 class AnswerFeature {
 public:
-    AnswerFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        document::Score& score;
+        editor::EditorState& editor;
+        document::DocumentState& document;
+        ShellState& shell;
+        core::CommandStateTable& commands;
+        core::MessageTable& messages;
+        core::ChordCatalogue& chords;
+        DocumentSession& session;
+    };
+
+    AnswerFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                   CommandDispatcher& dispatcher, EditorFeature& editing,
                   CorrectionFeature& correction, PlaybackFeature& playback, QWidget* dialogParent,
                   std::function<void(int twips)> setScoreWindowHeight);
@@ -50,16 +62,14 @@ public:
 
 private:
     class BarPort;
+    class FlowPort;
     class Placer;
     class PanelPort;
     void PlaceBar();
-    // The score or its exercise was replaced: the answers shown, the answer bar and the
-    // generator panel's count go.
-    void Forget();
     // The folder of the open exercise, or the documents folder.
     QString ExerciseFolder() const;
 
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     core::IPrompter& m_prompter;
     EditorFeature& m_editing;
@@ -75,9 +85,9 @@ private:
     std::unique_ptr<PanelPort> m_panelPort;
     std::unique_ptr<solver::AnswerGenerator> m_panel;
     std::unique_ptr<gmp_randclass> m_random;
-    ScoreLock m_lock;
-    // Receiver of the session's signals; goes first, so no signal reaches a half-gone feature.
-    QObject m_sessionLinks;
+    std::unique_ptr<FlowPort> m_flowPort;
+    // Holds the session's links; goes first, so no signal reaches a half-gone feature.
+    std::unique_ptr<AnswerFlow> m_flow;
 };
 
 }  // namespace quillane::app::view

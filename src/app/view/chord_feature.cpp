@@ -70,7 +70,7 @@ private:
     ChordFeature& m_f;
 };
 
-ChordFeature::ChordFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+ChordFeature::ChordFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                            CommandDispatcher& dispatcher, editor::NoteEditor& noteEditor,
                            editor::Accidentals& accidentals, editor::FileCommands& files,
                            Links links)

@@ -43,7 +43,19 @@ public:
         std::function<void()> closeSidePanel;
     };
 
-    ChordFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        document::Score& score;
+        editor::EditorState& editor;
+        document::DocumentState& document;
+        document::SettingsRecord& settings;
+        core::CommandStateTable& commands;
+        core::MessageTable& messages;
+        core::ChordCatalogue& chords;
+        DocumentSession& session;
+    };
+
+    ChordFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                  CommandDispatcher& dispatcher, editor::NoteEditor& noteEditor,
                  editor::Accidentals& accidentals, editor::FileCommands& files, Links links);
     ~ChordFeature() override;
@@ -72,7 +84,7 @@ private:
     bool EnsureAuthorLogin();
     void PlaceHintPanel();
 
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     core::IPrompter& m_prompter;
     editor::NoteEditor& m_noteEditor;

@@ -12,7 +12,7 @@ namespace quillane::app::view {
 // What loading asks of the windows, answered by the score window and the shell.
 class EditorFeature::Host : public editor::IScoreWindowHost {
 public:
-    Host(ProgramState& state, ScoreWindow& window, Links links)
+    Host(State state, ScoreWindow& window, Links links)
         : m_state(state), m_window(window), m_links(std::move(links)) {}
 
     bool DrawStaves(document::Score&, editor::IStatusBar*, core::IPrompter&) override {
@@ -66,12 +66,12 @@ public:
     int HintCount() const override { return m_state.hints.Count(); }
 
 private:
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     Links m_links;
 };
 
-EditorFeature::EditorFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+EditorFeature::EditorFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                              CommandDispatcher& dispatcher, Links links)
     : m_state(state), m_window(window) {
     m_dialogs = std::make_unique<ui::QtFileDialogs>(&window);

@@ -42,7 +42,21 @@ public:
         std::function<void()> closeChordMemberWindow;
     };
 
-    EditorFeature(ProgramState& state, ScoreWindow& window, core::IPrompter& prompter,
+    // The parts of the program state the feature works on.
+    struct State {
+        ShellState& shell;
+        document::Score& score;
+        editor::EditorState& editor;
+        document::DocumentState& document;
+        document::SettingsRecord& settings;
+        core::CommandStateTable& commands;
+        core::MessageTable& messages;
+        core::MessageTable& hints;
+        core::ChordCatalogue& chords;
+        DocumentSession& session;
+    };
+
+    EditorFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                   CommandDispatcher& dispatcher, Links links);
     ~EditorFeature() override;
 
@@ -59,7 +73,7 @@ public:
 private:
     class Host;
 
-    ProgramState& m_state;
+    State m_state;
     ScoreWindow& m_window;
     std::unique_ptr<ui::QtFileDialogs> m_dialogs;
     std::unique_ptr<Host> m_host;

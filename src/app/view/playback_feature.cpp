@@ -22,6 +22,20 @@ QColor ColourOf(int32_t bgr) {
 }
 }  // namespace
 
+// The playback engine behind the play commands, made once the shell's MIDI output exists.
+class PlaybackFeature::PlayerPort : public IPlayer {
+public:
+    explicit PlayerPort(PlaybackFeature& f) : m_f(f) {}
+    bool Ready() override { return m_f.Engine() != nullptr; }
+    void PlayOrPause() override { m_f.Engine()->PlayOrPause(); }
+    void Stop() override { m_f.Engine()->Stop(); }
+    void Rewind() override { m_f.Engine()->Rewind(); }
+    void EnterPlayMode() override { m_f.Engine()->EnterPlayMode(); }
+
+private:
+    PlaybackFeature& m_f;
+};
+
 PlaybackFeature::PlaybackFeature(State state, ScoreWindow& window, core::IPrompter& prompter,
                                  CommandDispatcher& dispatcher, EditorFeature& editing,
                                  std::function<Shell*()> shell)
@@ -90,14 +104,10 @@ PlaybackFeature::PlaybackFeature(State state, ScoreWindow& window, core::IPrompt
                     Run([right](auto& engine) { engine.HandleReleased(right); });
                 }
             });
-    dispatcher.Register(QStringLiteral("mnuPlayPlay"),
-                        [this] { Run([](auto& e) { e.PlayOrPause(); }); });
-    dispatcher.Register(QStringLiteral("mnuPlayStop"), [this] { Run([](auto& e) { e.Stop(); }); });
-    dispatcher.Register(QStringLiteral("mnuPlayHead"),
-                        [this] { Run([](auto& e) { e.Rewind(); }); });
-    // The play position returns to the start once the edit mode's marks are gone.
-    connect(&state.session, &DocumentSession::PlayModeEntered, this,
-            [this] { Run([](auto& e) { e.EnterPlayMode(); }); });
+    // Play, Stop, Head, and the play position back at the start once the edit mode's marks
+    // are gone.
+    m_playerPort = std::make_unique<PlayerPort>(*this);
+    m_flow = std::make_unique<PlaybackFlow>(dispatcher, state.session, *m_playerPort);
 }
 
 PlaybackFeature::~PlaybackFeature() {

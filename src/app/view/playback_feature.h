@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/command_dispatcher.h"
+#include "app/playback_flow.h"
 #include "app/program_state.h"
 #include "app/view/editor_feature.h"
 #include "app/view/score_window.h"
@@ -80,6 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class PlayerPort;
     void PlaceOnAirLabels();
     void Run(const std::function<void(playback::PlaybackEngine&)>& action);
 
@@ -97,6 +99,9 @@ private:
     const QObject* m_viewObject = nullptr;  // compared only: events come during teardown too
     std::array<StepAnimation*, 2> m_flips{};
     StepAnimation* m_hop = nullptr;
+    std::unique_ptr<PlayerPort> m_playerPort;
+    // Holds the play commands' control flow and the session's link; goes first.
+    std::unique_ptr<PlaybackFlow> m_flow;
 };
 
 }  // namespace quillane::app::view

@@ -168,8 +168,11 @@ void ShellWindows::CreateScoreWindow() {
             m_chordFeature->CloseChordMemberWindow();
         }
     };
-    m_editorFeature = std::make_unique<EditorFeature>(m_state, *m_score, m_prompter, m_dispatcher,
-                                                      std::move(links));
+    m_editorFeature = std::make_unique<EditorFeature>(
+        EditorFeature::State{m_state.shell, m_state.score, m_state.editor, m_state.document,
+                             m_state.settings, m_state.commands, m_state.messages, m_state.hints,
+                             m_state.chords, m_state.session},
+        *m_score, m_prompter, m_dispatcher, std::move(links));
     // Entering the play mode slides the side panel out with the edit mode's marks.
     connect(&m_state.session, &DocumentSession::PlayModeLeavingEdit, this, [this] {
         if (m_sidePanels) {
@@ -194,7 +197,9 @@ void ShellWindows::CreateScoreWindow() {
     m_hintPanel = std::make_unique<SideHintPanel>(*m_sidePanels, m_frame->ClientArea(), m_prompter);
     chordLinks.hintPanel = m_hintPanel.get();
     m_chordFeature = std::make_unique<ChordFeature>(
-        m_state, *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(),
+        ChordFeature::State{m_state.score, m_state.editor, m_state.document, m_state.settings,
+                            m_state.commands, m_state.messages, m_state.chords, m_state.session},
+        *m_score, m_prompter, m_dispatcher, m_editorFeature->Editor(),
         m_editorFeature->Accidentals(), m_editorFeature->Files(), std::move(chordLinks));
     m_keyboardFeature = std::make_unique<KeyboardFeature>(
         KeyboardFeature::State{m_state.commands}, *m_score, m_prompter, m_dispatcher,
@@ -237,7 +242,9 @@ void ShellWindows::CreateScoreWindow() {
     };
     // The answer pane needs a taller score window.
     m_answerFeature = std::make_unique<AnswerFeature>(
-        m_state, *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_correctionFeature,
+        AnswerFeature::State{m_state.score, m_state.editor, m_state.document, m_state.shell,
+                             m_state.commands, m_state.messages, m_state.chords, m_state.session},
+        *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_correctionFeature,
         *m_playbackFeature, m_frame, [this](int twips) {
             int width = 0;
             int height = 0;

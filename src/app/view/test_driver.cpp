@@ -12,7 +12,7 @@
 
 namespace quillane::app::view {
 
-TestDriver::TestDriver(ProgramState& state, CommandDispatcher& dispatcher, ShellWindows& windows)
+TestDriver::TestDriver(State state, CommandDispatcher& dispatcher, ShellWindows& windows)
     : QObject(&windows), m_state(state), m_dispatcher(dispatcher), m_windows(windows) {
     m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TestDriver::ReadCommand);

@@ -4,7 +4,8 @@
 #include <QObject>
 
 #include "app/command_dispatcher.h"
-#include "app/program_state.h"
+#include "document/document_state.h"
+#include "document/score.h"
 
 class QSocketNotifier;
 
@@ -24,12 +25,18 @@ class ShellWindows;
 class TestDriver : public QObject {
     Q_OBJECT
 public:
-    TestDriver(ProgramState& state, CommandDispatcher& dispatcher, ShellWindows& windows);
+    // The parts of the program state the driver reports.
+    struct State {
+        const document::Score& score;
+        const document::DocumentState& document;
+    };
+
+    TestDriver(State state, CommandDispatcher& dispatcher, ShellWindows& windows);
 
 private:
     void ReadCommand();
 
-    ProgramState& m_state;
+    State m_state;
     CommandDispatcher& m_dispatcher;
     ShellWindows& m_windows;
     QSocketNotifier* m_notifier = nullptr;
