@@ -66,7 +66,6 @@ public:
     // the save question (the unsaved work goes to the recovery copy) and the program ends
     // with status 0.
     void EndSession();
-    // Watches SIGTERM, SIGINT and SIGHUP; called once the web engine has started.
     // Watches SIGTERM, SIGINT and SIGHUP: from the frame's creation (a signal during start-up
     // dismisses its boxes and ends the program once start-up has returned) and again,
     // `started`, once start-up is over and the web engine has put its dispositions in place.
