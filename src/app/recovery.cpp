@@ -224,11 +224,7 @@ void RecoveryWriter::PostCopy(const QString& harmonyPath, document::HarmonyFile 
     request.harmonyPath = harmonyPath;
     request.file = std::move(file);
     request.info = std::move(info);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending = std::move(request);
-    }
-    m_wake.notify_all();
+    Post(std::move(request));
 }
 
 void RecoveryWriter::PostCopy(const QString& harmonyPath, document::Score score,
@@ -237,17 +233,19 @@ void RecoveryWriter::PostCopy(const QString& harmonyPath, document::Score score,
     request.harmonyPath = harmonyPath;
     request.score = std::move(score);
     request.info = std::move(info);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending = std::move(request);
-    }
-    m_wake.notify_all();
+    Post(std::move(request));
 }
 
 void RecoveryWriter::PostRemove(const QString& harmonyPath) {
     Request request;
     request.remove = true;
     request.harmonyPath = harmonyPath;
+    Post(std::move(request));
+}
+
+void RecoveryWriter::Post(Request request) {
+    // A newer request replaces one the thread has not taken yet: only the latest state of
+    // the work matters.
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pending = std::move(request);

@@ -128,6 +128,7 @@ private:
         document::HarmonyFile file;
         RecoveryInfo info;
     };
+    void Post(Request request);
     void Run();
     void Handle(const Request& request);
 

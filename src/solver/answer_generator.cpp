@@ -206,16 +206,24 @@ void AnswerGenerator::Cleanup() {
     Busy(false);
 }
 
+std::optional<GeneratorExercise> AnswerGenerator::ExerciseOrSayWhyNot() {
+    ExerciseResult ex = ExerciseOfScore(m_score);
+    if (!ex.ok) {
+        m_prompter.Show(ex.error);
+        return std::nullopt;
+    }
+    return std::move(ex.exercise);
+}
+
 void AnswerGenerator::BuildCandidates() {
     if (m_running) {
         return;
     }
-    const ExerciseResult ex = ExerciseOfScore(m_score);
-    if (!ex.ok) {
-        m_prompter.Show(ex.error);
+    const std::optional<GeneratorExercise> exercise = ExerciseOrSayWhyNot();
+    if (!exercise) {
         return;
     }
-    const int n = ex.exercise.N();
+    const int n = exercise->N();
     m_view.SetWaitPointer(true);
     m_view.SetProgressValue(0, 0);
     m_view.SetProgressVisible(0, true);
@@ -231,7 +239,7 @@ void AnswerGenerator::BuildCandidates() {
     m_cancel = false;
     Busy(true);
     auto stage = std::make_shared<Stage>();
-    stage->exercise = ex.exercise;
+    stage->exercise = *exercise;
     Start([this, stage] {
         stage->solver = std::make_unique<Solver>(*m_rules, stage->exercise);
         stage->sequences = stage->solver->Sequences().Sequences();
@@ -296,15 +304,14 @@ void AnswerGenerator::SearchConnections() {
     if (m_running) {
         return;
     }
-    const ExerciseResult ex = ExerciseOfScore(m_score);
-    if (!ex.ok) {
-        m_prompter.Show(ex.error);
+    const std::optional<GeneratorExercise> exercise = ExerciseOrSayWhyNot();
+    if (!exercise) {
         return;
     }
     document::FileDialogRequest request;
     request.Title = QStringLiteral("Open");
     request.FileName =
-        FileStemOfId(ex.exercise.id, QStringLiteral("candidates")) + QStringLiteral(".asc");
+        FileStemOfId(exercise->id, QStringLiteral("candidates")) + QStringLiteral(".asc");
     request.Folder = m_candidateFolder.isEmpty() ? m_folder : m_candidateFolder;
     request.Filter = kCandidateFilter;
     const std::optional<QString> path = m_dialogs.OpenFileName(request);
@@ -312,10 +319,10 @@ void AnswerGenerator::SearchConnections() {
         return;
     }
     auto stage = std::make_shared<Stage>();
-    stage->exercise = ex.exercise;
+    stage->exercise = *exercise;
     stage->path = *path;
     stage->options.folder = QFileInfo(*path).absolutePath();
-    stage->options.stem = FileStemOfId(ex.exercise.id, QFileInfo(*path).completeBaseName());
+    stage->options.stem = FileStemOfId(exercise->id, QFileInfo(*path).completeBaseName());
     m_cancel = false;
     Busy(true);
     m_view.SetRunning(true);

@@ -16,6 +16,7 @@
 #include "document/file_ports.h"
 #include "document/score.h"
 #include "solver/big_count.h"
+#include "solver/exercise.h"
 
 namespace quillane::solver {
 
@@ -85,6 +86,8 @@ private:
     void Post(std::function<void()> call);
     void Cleanup();
     void Busy(bool busy);
+    // The score's exercise, or nothing after the reason it is none was shown.
+    std::optional<GeneratorExercise> ExerciseOrSayWhyNot();
     void CandidatesCounted(std::shared_ptr<Stage> stage);
     void CandidatesFinished(const QString& path, const QString& error);
 
