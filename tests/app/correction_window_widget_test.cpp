@@ -8,19 +8,12 @@
 
 #include "correction/result_display.h"
 #include "correction/view/correction_window.h"
+#include "widget_app.h"
 
 namespace quillane::correction::view {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "app_widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance()
-                                   ? static_cast<QApplication*>(QApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
+using app::testing::App;
 
 TEST(CorrectionWindowWhereLine, FitsThePanelForEveryPairOfVoicesUpToMeasure999) {
     App();

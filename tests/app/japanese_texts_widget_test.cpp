@@ -47,15 +47,7 @@
 namespace quillane::app::view {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "app_widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance()
-                                   ? static_cast<QApplication*>(QApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
+using app::testing::App;
 
 // The English texts the design quotes as they are: menu items of the author tools, the
 // options tab, the buttons of the new-score, exercise, chord-member and answer windows, the

@@ -20,23 +20,14 @@
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
 #include "fakes.h"
+#include "widget_app.h"
 #include "render/score_glyphs.h"
 #include "playback/midi_output.h"
 
 namespace quillane::app::view::testing {
 
+using app::testing::App;
 using app::testing::FakePrompter;
-
-inline QApplication& App() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return *existing;
-    }
-    static int argc = 1;
-    static char name[] = "app_widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Closes whatever modal dialog is open, every 20 ms, and remembers which it closed. A dialog
 // that `answer` takes (it returns true) is left to it instead.

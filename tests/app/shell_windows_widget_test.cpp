@@ -17,18 +17,12 @@
 #include "editor/view/score_view.h"
 #include "fakes.h"
 #include "render/score_glyphs.h"
+#include "widget_app.h"
 
 namespace quillane::app::view {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "app_widget_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's font database must not be torn down after main has returned.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using app::testing::App;
 
 bool Dark(const QImage& image, QPoint p) {
     return qGray(image.pixel(p)) < 100;

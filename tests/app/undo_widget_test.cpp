@@ -14,22 +14,12 @@
 #include "editor/view/score_view.h"
 #include "fakes.h"
 #include "render/score_glyphs.h"
+#include "widget_app.h"
 
 namespace quillane::app::view {
 namespace {
 
-// The widget tests share one application object (another suite of this program may have
-// made it already).
-QApplication& App() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return *existing;
-    }
-    static int argc = 1;
-    static char name[] = "app_widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using app::testing::App;
 
 int UserNotes(const document::Score& score) {
     int count = 0;

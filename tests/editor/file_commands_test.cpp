@@ -14,6 +14,7 @@
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/staff_layout.h"
+#include "../scripted_dialogs.h"
 
 namespace quillane::editor {
 namespace {
@@ -21,27 +22,7 @@ namespace {
 using core::IPrompter;
 using document::Element;
 
-class ScriptedDialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest& r) override {
-        requests.push_back(r);
-        return Next();
-    }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest& r) override {
-        requests.push_back(r);
-        return Next();
-    }
-    std::optional<QString> Next() {
-        if (answers.empty()) {
-            return std::nullopt;
-        }
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<std::optional<QString>> answers;
-    std::vector<document::FileDialogRequest> requests;
-};
+using ScriptedDialogs = testfakes::ScriptedDialogs;
 
 class RecordingStatusBar : public IStatusBar {
 public:

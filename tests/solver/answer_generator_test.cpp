@@ -19,6 +19,7 @@
 #include "solver/candidate_file.h"
 #include "solver/connect_run.h"
 #include "solver/answer_generator.h"
+#include "../scripted_dialogs.h"
 
 namespace quillane::solver::testing {
 namespace {
@@ -67,27 +68,7 @@ public:
     std::function<void(const QString&)> onShow;
 };
 
-class Dialogs : public document::IFileDialogs {
-public:
-    std::optional<QString> SaveFileName(const document::FileDialogRequest& r) override {
-        requests.push_back(r);
-        return Next();
-    }
-    std::optional<QString> OpenFileName(const document::FileDialogRequest& r) override {
-        requests.push_back(r);
-        return Next();
-    }
-    std::optional<QString> Next() {
-        if (answers.empty()) {
-            return {};
-        }
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<std::optional<QString>> answers;
-    std::vector<document::FileDialogRequest> requests;
-};
+using Dialogs = testfakes::ScriptedDialogs;
 
 class PanelView : public IAnswerGeneratorView {
 public:
