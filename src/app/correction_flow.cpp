@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/correction_flow.h"
 
+#include <set>
+
 namespace quillane::app {
 
 void CorrectionFlow::Correct() {
@@ -34,6 +36,34 @@ void CorrectionFlow::Activate() {
             m_panel.ShowGeneratorPanel();
             break;
     }
+}
+
+namespace {
+// Appends each element of `from` not met before.
+void AddOnce(const std::vector<int16_t>& from, std::set<int16_t>& met, std::vector<int16_t>& to) {
+    for (int16_t e : from) {
+        if (met.insert(e).second) {
+            to.push_back(e);
+        }
+    }
+}
+}  // namespace
+
+editor::FaultMarks MarksOfFault(const std::vector<correction::Fault>& faults, size_t chosen) {
+    editor::FaultMarks marks;
+    std::set<int16_t> notes;
+    std::set<int16_t> boxes;
+    if (chosen < faults.size()) {
+        AddOnce(faults[chosen].notes, notes, marks.redNotes);
+        AddOnce(faults[chosen].boxes, boxes, marks.redBoxes);
+    }
+    for (size_t i = 0; i < faults.size(); ++i) {
+        if (i != chosen) {
+            AddOnce(faults[i].notes, notes, marks.otherNotes);
+            AddOnce(faults[i].boxes, boxes, marks.otherBoxes);
+        }
+    }
+    return marks;
 }
 
 }  // namespace quillane::app

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "correction/fault_list.h"
+#include "editor/fault_marks.h"
+
 namespace quillane::app {
 
 // What the next activation of the correction window does.
@@ -56,5 +62,10 @@ private:
     ICorrectionPanel& m_panel;
     CorrectionTag m_tag = CorrectionTag::Generator;
 };
+
+// The marks when the student chooses fault `chosen` of the correction's list: its notes and
+// chord boxes red, those of every other fault light red, except where the chosen fault has
+// them too. Each element once, in the order of the list.
+editor::FaultMarks MarksOfFault(const std::vector<correction::Fault>& faults, size_t chosen);
 
 }  // namespace quillane::app

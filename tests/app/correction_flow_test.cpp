@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include "app/correction_flow.h"
+#include "document/score.h"
+#include "editor/fault_marks.h"
 
 namespace quillane::app {
 namespace {
@@ -103,6 +105,74 @@ TEST(CorrectionFlow, TheGeneratorPanelTakesTheWindowOverAndCorrectChecksAfterIt)
     EXPECT_EQ(flow.Tag(), CorrectionTag::Generator);
     flow.Correct();
     EXPECT_EQ(panel.calls, QStringList({"generator panel", "result panel", "checks"}));
+}
+
+// Choosing a fault of the list repaints the score: the chosen fault's notes and boxes red,
+// the other faults' in light red (an element the chosen fault shares stays red), the marks of
+// the verdict that no longer apply back to normal, a selection left as it is.
+TEST(CorrectionFaultMarks, ChoosingAFaultPaintsItRedAndTheOthersLightRed) {
+    correction::Fault fifths;
+    fifths.notes = {1, 2, 5, 6};
+    correction::Fault progression;
+    progression.boxes = {1, 2};
+    correction::Fault leap;
+    leap.notes = {6, 7, 6};  // a note may be named twice
+    leap.boxes = {2};
+    const std::vector<correction::Fault> faults = {fifths, progression, leap};
+
+    struct Case {
+        size_t chosen;
+        std::vector<int> redNotes, lightNotes, redBoxes, lightBoxes;
+    };
+    const Case cases[] = {
+        {0, {1, 2, 5, 6}, {7}, {}, {1, 2}},
+        {1, {}, {1, 2, 5, 6, 7}, {1, 2}, {}},
+        {2, {6, 7}, {1, 2, 5}, {2}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        document::Score score;
+        for (int i = 0; i < 8; ++i) {
+            score.Notes.Add();
+        }
+        for (int i = 0; i < 3; ++i) {
+            score.Chords.Add();
+        }
+        // The verdict painted notes 3 and 4 and box 3; the student selected note 8.
+        score.Notes.Find(3)->ForeColor = document::kColourMarked;
+        score.Notes.Find(4)->ForeColor = editor::kColourAlsoMarked;
+        score.Notes.Find(8)->ForeColor = document::kColourSelected;
+        score.Chords.Find(3)->BackColor = document::kColourMarked;
+
+        editor::RepaintFaultMarks(score, MarksOfFault(faults, c.chosen));
+
+        std::vector<int> redNotes, lightNotes, redBoxes, lightBoxes;
+        for (int i : score.Notes.Indices()) {
+            const int32_t colour = score.Notes.Find(i)->ForeColor;
+            if (colour == document::kColourMarked) {
+                redNotes.push_back(i);
+            } else if (colour == editor::kColourAlsoMarked) {
+                lightNotes.push_back(i);
+            } else if (i != 8) {
+                EXPECT_EQ(colour, document::kColourBlack) << "note " << i;
+            }
+        }
+        for (int i : score.Chords.Indices()) {
+            const int32_t colour = score.Chords.Find(i)->BackColor;
+            if (colour == document::kColourMarked) {
+                redBoxes.push_back(i);
+            } else if (colour == editor::kColourAlsoMarked) {
+                lightBoxes.push_back(i);
+            } else {
+                EXPECT_EQ(colour, score.Chords.Template().BackColor) << "box " << i;
+            }
+        }
+        EXPECT_EQ(redNotes, c.redNotes);
+        EXPECT_EQ(lightNotes, c.lightNotes);
+        EXPECT_EQ(redBoxes, c.redBoxes);
+        EXPECT_EQ(lightBoxes, c.lightBoxes);
+        EXPECT_EQ(score.Notes.Find(8)->ForeColor, document::kColourSelected);
+    }
 }
 
 }  // namespace

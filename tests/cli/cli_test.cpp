@@ -62,8 +62,17 @@ TEST_P(CliGolden, PrintsTheExpectedReport) {
     QFile expected(kFixtures + g.name + QStringLiteral(".json"));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << g.name;
     const QJsonObject want = Parse(expected.readAll());
-    const QJsonObject got = Parse(run.out);
+    QJsonObject got = Parse(run.out);
+    // The list of faults (compared below) comes beside the fields of the golden answer, which
+    // stay exactly as they are: a list when the checks ran, null when they did not.
+    const QJsonValue faults = got.take(QStringLiteral("faults"));
     EXPECT_EQ(got, want) << g.name << "\n" << run.out.toStdString();
+    if (want.contains(QStringLiteral("verdict"))) {
+        EXPECT_EQ(faults.isArray(), want[QStringLiteral("verdict")].isObject()) << g.name;
+        EXPECT_EQ(faults.isNull(), want[QStringLiteral("verdict")].isNull()) << g.name;
+    } else {
+        EXPECT_TRUE(faults.isUndefined()) << g.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CliGolden,

@@ -16,6 +16,7 @@
 #include "core/command_state.h"
 #include "core/message_table.h"
 #include "correction/correction.h"
+#include "correction/fault_list.h"
 #include "document/coordinates.h"
 #include "document/document_state.h"
 #include "document/note_pitch.h"
@@ -126,6 +127,38 @@ QJsonObject VerdictJson(const Score& score, const Verdict& v) {
                        {QStringLiteral("red_boxes"), redBoxes}};
 }
 
+// The voices as the report names them, by voice number (1 bass .. 4 soprano).
+QString VoiceKey(int voice) {
+    switch (voice) {
+        case 1:
+            return QStringLiteral("bass");
+        case 2:
+            return QStringLiteral("tenor");
+        case 3:
+            return QStringLiteral("alto");
+        case 4:
+            return QStringLiteral("soprano");
+        default:
+            return QString::number(voice);
+    }
+}
+
+QJsonArray FaultsJson(const std::vector<correction::Fault>& faults) {
+    QJsonArray out;
+    for (const correction::Fault& fault : faults) {
+        QJsonArray voices;
+        for (int voice : fault.voices) {
+            voices.append(VoiceKey(voice));
+        }
+        out.append(QJsonObject{{QStringLiteral("measure"), fault.measure},
+                               {QStringLiteral("beat"), fault.beat},
+                               {QStringLiteral("voices"), voices},
+                               {QStringLiteral("family"), correction::FamilyKey(fault.family)},
+                               {QStringLiteral("message"), fault.message}});
+    }
+    return out;
+}
+
 // Message texts use CR (and CR LF) as line breaks; a terminal wants LF.
 QString ForTerminal(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -152,10 +185,18 @@ QString CheckUsage() {
         "  {\"extraction\": E, \"fault_notes\": [NOTE...], \"findings\": {LIST: [ENTRY...]} | "
         "null,\n"
         "   \"verdict\": {\"headline\": [m...], \"explanation\": [m...], \"list\": [m...],\n"
-        "                \"red_notes\": [NOTE...], \"red_boxes\": [slot...]} | null}\n"
+        "                \"red_notes\": [NOTE...], \"red_boxes\": [slot...]} | null,\n"
+        "   \"faults\": [{\"measure\": m, \"beat\": b, \"voices\": [VOICE...], \"family\": F,\n"
+        "               \"message\": text}...] | null}\n"
         "E is the extraction code (0 success, 1..7 a fault of the score, -1 a failure with an\n"
         "\"error\" text); NOTE is {\"slot\": s, \"pitch\": p}; message numbers refer to\n"
-        "Message1.mgt. --text prints the verdict as the program shows it.\n"
+        "Message1.mgt. \"faults\" lists every fault of the run in score order (at one place\n"
+        "the most important first), as the correction window lists them: VOICE is soprano,\n"
+        "alto, tenor or bass (from the top; none when only chord symbols are at fault), F the\n"
+        "rule family (fifth, octave, hidden_fifth, progression, ...); it is [] for a correct\n"
+        "answer and null when the checks did not run.\n"
+        "--text prints the verdict as the program shows it, then one line per fault\n"
+        "(\"第3小節 第2拍：ソプラノとテノール — 連続5度\").\n"
         "\n"
         "Exit status: 0 checked, 1 the extraction or the checks failed, 2 bad arguments or\n"
         "data files, 3 the harmony file was refused ({\"error\": text, \"load_error\": code}).\n");
@@ -189,7 +230,8 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
     QJsonObject report{{QStringLiteral("extraction"), extraction.failed ? -1 : extraction.code},
                        {QStringLiteral("fault_notes"), DistinctNotes(score, extraction.FaultNotes)},
                        {QStringLiteral("findings"), QJsonValue::Null},
-                       {QStringLiteral("verdict"), QJsonValue::Null}};
+                       {QStringLiteral("verdict"), QJsonValue::Null},
+                       {QStringLiteral("faults"), QJsonValue::Null}};
     if (extraction.failed) {
         report.insert(QStringLiteral("error"), extraction.failure);
         return options.text ? Text(kExitRunFailure, extraction.failure)
@@ -210,6 +252,11 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
         return options.text ? Text(kExitRunFailure, checked.failure)
                             : Json(kExitRunFailure, report);
     }
+    // A congratulated answer has no faults to list.
+    const std::vector<correction::Fault> faults =
+        checked.verdict.congratulation
+            ? std::vector<correction::Fault>{}
+            : correction::ListFaults(checked.findings, score, extraction.tables, messages);
     if (options.text) {
         QString text = checked.verdict.HeadlineText(messages);
         const QString explanation = checked.verdict.ExplanationText(messages);
@@ -219,10 +266,14 @@ CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder) {
         for (const QString& line : checked.verdict.ListTexts(messages)) {
             text += QStringLiteral("\n") + line;
         }
+        for (const correction::Fault& fault : faults) {
+            text += QStringLiteral("\n") + fault.Line();
+        }
         return Text(kExitOk, text);
     }
     report.insert(QStringLiteral("findings"), FindingsJson(score, checked.findings));
     report.insert(QStringLiteral("verdict"), VerdictJson(score, checked.verdict));
+    report.insert(QStringLiteral("faults"), FaultsJson(faults));
     return Json(kExitOk, report);
 }
 

@@ -17,7 +17,7 @@ struct CheckOptions {
 // `quillane-cli check`: loads the harmony file as the program does, extracts the chords in
 // correct mode, runs the checks and reports one JSON object (see the usage text):
 //   {"extraction": E, "fault_notes": [...], "findings": {...} | null,
-//    "verdict": {...} | null [, "error": text]}
+//    "verdict": {...} | null, "faults": [...] | null [, "error": text]}
 // or, for a refused file, {"error": text, "load_error": code}.
 CommandOutput RunCheck(const CheckOptions& options, const QString& appFolder);
 

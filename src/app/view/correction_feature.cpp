@@ -9,6 +9,7 @@
 
 #include "app/shell.h"
 #include "correction/result_display.h"
+#include "editor/fault_marks.h"
 #include "editor/staff_layout.h"
 #include "editor/view/score_view.h"
 
@@ -96,6 +97,8 @@ CorrectionFeature::CorrectionFeature(State state, ScoreWindow& window, core::IPr
     m_panel = new correction::view::CorrectionWindow(panelParent);
     connect(m_panel, &correction::view::CorrectionWindow::closeClicked, this,
             [this, &dispatcher] { dispatcher.Guard([this] { CloseCorrection(); }); });
+    connect(m_panel, &correction::view::CorrectionWindow::faultChosen, this,
+            [this, &dispatcher](int row) { dispatcher.Guard([this, row] { ChooseFault(row); }); });
     m_panels.SetCallbacks(
         SidePanelKind::Correction,
         [this] {
@@ -105,8 +108,9 @@ CorrectionFeature::CorrectionFeature(State state, ScoreWindow& window, core::IPr
             }
         },
         [this] {
-            // Unloading empties the tag and disables the window.
+            // Unloading empties the tag and the list of faults and disables the window.
             m_flow.SetTag(CorrectionTag::Generator);
+            ForgetFaults();
             if (m_panel) {
                 m_panel->setEnabled(false);
             }
@@ -155,6 +159,7 @@ void CorrectionFeature::Correct() {
     if (!m_correction) {
         m_correction = std::make_unique<correction::Correction>(m_state.chords);
     }
+    ForgetFaults();
     editor::view::ScoreView* view = m_window.ScorePanel();
     const correction::CorrectCommandOutcome outcome =
         m_correction->CorrectCommand(m_state.score, m_state.messages, m_prompter, *m_host);
@@ -208,6 +213,15 @@ void CorrectionFeature::ShowResults(const correction::CheckOutcome& checked,
     const correction::ResultDisplay display = correction::ShowResultsDisplay(
         checked.verdict, m_state.messages, midiOpen, m_state.score, tables);
     m_panel->ShowDisplay(display);
+    m_faults.clear();
+    if (!checked.verdict.congratulation) {
+        m_faults = correction::ListFaults(checked.findings, m_state.score, tables, m_state.messages);
+    }
+    QStringList lines;
+    for (const correction::Fault& fault : m_faults) {
+        lines << fault.Line();
+    }
+    m_panel->ShowFaults(lines);
     const int slot = display.firstSlot;
     m_panels.Show(SidePanelKind::Correction, m_panel,
                   correction::view::CorrectionWindow::kWidthTwips, 0,
@@ -221,6 +235,22 @@ void CorrectionFeature::ShowResults(const correction::CheckOutcome& checked,
     }
     correction::Correction::PaintVerdict(m_state.score, checked.verdict);
     m_window.ScorePanel()->Refresh();
+}
+
+void CorrectionFeature::ChooseFault(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= m_faults.size()) {
+        return;
+    }
+    editor::RepaintFaultMarks(m_state.score, MarksOfFault(m_faults, static_cast<size_t>(row)));
+    ScrollToSlot(m_faults[static_cast<size_t>(row)].slot);
+    m_window.ScorePanel()->Refresh();
+}
+
+void CorrectionFeature::ForgetFaults() {
+    m_faults.clear();
+    if (m_panel) {
+        m_panel->ClearFaults();
+    }
 }
 
 void CorrectionFeature::ScrollToSlot(int slot) {
@@ -248,6 +278,7 @@ void CorrectionFeature::ScrollToSlot(int slot) {
 }
 
 void CorrectionFeature::CloseCorrection() {
+    ForgetFaults();
     if (m_panels.Panel() == m_panel) {
         m_panels.Close(0);
     } else {

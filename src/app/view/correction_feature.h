@@ -17,6 +17,7 @@
 #include "app/view/step_animation.h"
 #include "correction/congratulation.h"
 #include "correction/correction.h"
+#include "correction/fault_list.h"
 #include "correction/view/correction_window.h"
 #include "playback/midi_output.h"
 
@@ -31,8 +32,10 @@ namespace quillane::app::view {
 // The Correct command (mnuFileCorrect, F9, toolbar "Check") and the correction window in the
 // running program: the extraction with its numbered refusals and red notes; the window
 // sliding in beside the score as side panel 2 with the verdict, the place of the fault and
-// the faults painted red; a second Correct, "x" or CloseSidePanel closing it; the
-// congratulation of a faultless answer with its sounding, hopping notes and the duck.
+// the faults painted red; below the verdict every fault of the run, a click on one bringing
+// it into view in red with the others in light red; a second Correct, "x" or CloseSidePanel
+// closing it; the congratulation of a faultless answer with its sounding, hopping notes and
+// the duck.
 class CorrectionFeature : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +63,13 @@ public:
     // Slides the window out and unloads it (also the "x" button).
     void CloseCorrection();
     void StartCongratulation();
+    // Paints fault `row` of the list red and every other fault light red, and scrolls the
+    // score to its place.
+    void ChooseFault(int row);
+    // Empties the list of faults (the score it named is gone or a new correction runs).
+    void ForgetFaults();
+    // Every fault of the last correction shown, in the order of the list.
+    const std::vector<correction::Fault>& Faults() const { return m_faults; }
 
     correction::view::CorrectionWindow* Window() const { return m_panel; }
     // The window's control flow and its tag.
@@ -91,6 +101,7 @@ private:
     std::unique_ptr<Host> m_host;
     std::unique_ptr<correction::Correction> m_correction;
     correction::ChordTables m_tables;  // of the last successful extraction
+    std::vector<correction::Fault> m_faults;  // the faults the window lists
     QPointer<correction::view::CorrectionWindow> m_panel;
     std::unique_ptr<PanelPort> m_panelPort;
     CorrectionFlow m_flow;

@@ -209,6 +209,9 @@ void ShellWindows::CreateScoreWindow() {
                                  m_state.messages, m_state.chords},
         *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_sidePanels, m_frame->ClientArea(),
         [this] { return m_shell; });
+    // The listed faults name elements of the score they were found in.
+    connect(&m_state.session, &DocumentSession::ScoreReplaced, m_correctionFeature.get(),
+            [this] { m_correctionFeature->ForgetFaults(); });
     m_hintPanel->congratulationRunning = [this] {
         return m_correctionFeature && m_correctionFeature->CongratulationTimer().isActive();
     };

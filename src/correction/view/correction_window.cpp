@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace quillane::correction::view {
@@ -40,7 +43,18 @@ CorrectionWindow::CorrectionWindow(QWidget* parent) : QWidget(parent) {
     m_generator = new solver::view::AnswerGeneratorPanel(this);
     m_generator->move(0, 0);
 
-    m_result = new QWidget(this);
+    // The result panel and the list of faults scroll together; only up and down.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrCorrect"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setGeometry(rect());
+    m_body = new QWidget;
+    m_scroll->setWidget(m_body);
+
+    m_result = new QWidget(m_body);
     m_result->setObjectName(QStringLiteral("picCorrect"));
     m_result->setAutoFillBackground(true);
     m_result->setGeometry(0, 0, Px(6015), Px(4215));
@@ -60,6 +74,23 @@ CorrectionWindow::CorrectionWindow(QWidget* parent) : QWidget(parent) {
     m_where = NewLabel("lblCorWhere", m_result, 120, kListTop, 2655, kWhereHeight);
     m_where->setWordWrap(false);
     m_where->hide();
+
+    m_faults = new QListWidget(m_body);
+    m_faults->setObjectName(QStringLiteral("lstFaults"));
+    m_faults->setWordWrap(true);
+    m_faults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_faults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_faults->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_faults->hide();
+    connect(m_faults, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit faultChosen(m_faults->row(item)); });
+    // Stepping through the lines with the keys chooses each in turn.
+    connect(m_faults, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && m_faults->hasFocus()) {
+            emit faultChosen(row);
+        }
+    });
+    LayOutFaults();
 
     m_close = new QPushButton(QStringLiteral("x"), this);
     m_close->setObjectName(QStringLiteral("cmdClose"));
@@ -105,6 +136,60 @@ void CorrectionWindow::ShowDisplay(const ResultDisplay& d) {
     m_where->setVisible(!d.where.isEmpty());
     const int grown = d.where.isEmpty() ? 0 : whereHeight - Px(kWhereHeight);
     m_result->resize(m_result->width(), Px(d.panelHeight) + grown);
+    LayOutFaults();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void CorrectionWindow::ShowFaults(const QStringList& lines) {
+    m_faults->clear();
+    m_faults->addItems(lines);
+    m_faults->setVisible(!lines.isEmpty());
+    LayOutFaults();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void CorrectionWindow::ClearFaults() {
+    ShowFaults({});
+}
+
+void CorrectionWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+    LayOutFaults();
+}
+
+void CorrectionWindow::LayOutFaults() {
+    int bottom = m_result->height();
+    if (!m_faults->isHidden()) {
+        // As wide as the labels above it, less the room of the scroll bar, so that the
+        // lines keep their width whether the window scrolls or not.
+        const int left = Px(120);
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        const int width = std::max(Px(600), std::min(Px(2655), this->width() - left - bar - 2));
+        const int frame = m_faults->frameWidth();
+        const int inner = width - 2 * frame;
+        // The item's text is drawn inside a margin on either side; each line's height is
+        // that of its text wrapped to what remains, so no line is cut.
+        const int margin =
+            m_faults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_faults) + 1;
+        const int textWidth = std::max(1, inner - 2 * margin - 2);
+        const QFontMetrics metrics(m_faults->font());
+        int height = 2 * frame;
+        for (int row = 0; row < m_faults->count(); ++row) {
+            QListWidgetItem* item = m_faults->item(row);
+            const int lineHeight =
+                metrics
+                    .boundingRect(QRect(0, 0, textWidth, 1 << 20),
+                                  Qt::TextWordWrap | Qt::TextWrapAnywhere, item->text())
+                    .height() +
+                6;
+            item->setSizeHint(QSize(inner, lineHeight));
+            height += lineHeight;
+        }
+        m_faults->setGeometry(left, bottom + Px(60), width, height);
+        bottom = m_faults->geometry().bottom() + 1 + Px(120);
+    }
+    m_body->resize(width(), std::max(bottom, 1));
 }
 
 void CorrectionWindow::ClearExplanation() {
@@ -114,12 +199,15 @@ void CorrectionWindow::ClearExplanation() {
 void CorrectionWindow::ShowGeneratorPanel() {
     resize(width(), Px(kGeneratorHeightTwips));
     m_result->hide();
+    m_scroll->hide();
     m_generator->show();
 }
 
 void CorrectionWindow::ShowResultPanel() {
     m_generator->hide();
     m_result->show();
+    m_scroll->show();
+    m_scroll->raise();
     m_close->raise();
 }
 
