@@ -265,6 +265,16 @@ TEST(Cli, DISABLED_WriteFixtures) {
         .Chord(1001, A2, E3, A3, C4);
     Save(minor, "a_minor_faults");
 
+    // Every voice moves with the bass, step by step, I - II - I ...: parallel fifths and
+    // octaves in every connection and II - I progressions, more faults than the correction
+    // window shows at once, over a score wider than the window.
+    Answer parallel;
+    parallel.Beats(4);
+    for (int i = 0; i < 8; ++i) {
+        parallel.Chord(I, C3, G3, C4, E4).Chord(II, D3, A3, D4, F4);
+    }
+    Save(parallel, "parallel_everywhere");
+
     Save(correct, "bad_length", 0, "3");
     Save(correct, "empty_slot", 3);
     Save(correct, "missing_chord", 0, nullptr, 95);
