@@ -80,8 +80,7 @@ protected:
         ASSERT_NE(item, nullptr);
         const QRect rect = List()->visualItemRect(item);
         Panel()->ResultScroller()->ensureVisible(List()->x() + rect.center().x(),
-                                                 List()->y() + rect.center().y(), 0,
-                                                 rect.height());
+                                                 List()->y() + rect.center().y(), 0, rect.height());
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
     }
     // The notes painted in `colour` (fore colour) and the chord boxes (back colour).
@@ -90,8 +89,8 @@ protected:
         for (int i : state.score.Notes.Indices()) {
             const document::Element& e = *state.score.Notes.Find(i);
             if (e.ForeColor == colour) {
-                marks.insert({document::TimeSlotOfX(e.CentreX()),
-                              document::PitchOfNote(state.score, i)});
+                marks.insert(
+                    {document::TimeSlotOfX(e.CentreX()), document::PitchOfNote(state.score, i)});
             }
         }
         for (int i : state.score.Chords.Indices()) {

@@ -109,34 +109,69 @@ TEST(Cli, ListsEveryFaultOfTheAnswer) {
         const char* name;
         std::vector<Fault> faults;
     };
-    const QString progression = QStringLiteral("Iの第2転回形の次は、VまたはV7（基本形）に進みます。");
+    const QString progression =
+        QStringLiteral("Iの第2転回形の次は、VまたはV7（基本形）に進みます。");
     const Case cases[] = {
         {"correct", {}},
         // i - iv - V - i in A minor: the soprano and the alto move with the bass into V, the
         // tenor by an augmented second, and the leading tone falls.
         {"a_minor_faults",
-         {{1, 3, {"soprano", "bass"}, "octave", "連続8度", "第1小節 第3拍：ソプラノとバス — 連続8度"},
+         {{1,
+           3,
+           {"soprano", "bass"},
+           "octave",
+           "連続8度",
+           "第1小節 第3拍：ソプラノとバス — 連続8度"},
           {1, 3, {"alto", "bass"}, "fifth", "連続5度", "第1小節 第3拍：アルトとバス — 連続5度"},
-          {1, 3, {"tenor"}, "augmented", "増音程の旋律進行",
+          {1,
+           3,
+           {"tenor"},
+           "augmented",
+           "増音程の旋律進行",
            "第1小節 第3拍：テノール — 増音程の旋律進行"},
-          {1, 4, {"tenor"}, "resolution", "限定進行音の解決",
+          {1,
+           4,
+           {"tenor"},
+           "resolution",
+           "限定進行音の解決",
            "第1小節 第4拍：テノール — 限定進行音の解決"}}},
         // One chord with a foreign note: four families at one place; the doubling names all
         // four voices, and a line names no more than two.
         {"member_and_spacing",
          {{1, 4, {"tenor"}, "members", "構成音の誤り", "第1小節 第4拍：テノール — 構成音の誤り"},
-          {1, 4, {"alto", "tenor"}, "spacing", "声部の間隔",
+          {1,
+           4,
+           {"alto", "tenor"},
+           "spacing",
+           "声部の間隔",
            "第1小節 第4拍：アルトとテノール — 声部の間隔"},
-          {1, 4, {"soprano", "alto", "tenor", "bass"}, "omission", "構成音の省略・重複",
+          {1,
+           4,
+           {"soprano", "alto", "tenor", "bass"},
+           "omission",
+           "構成音の省略・重複",
            "第1小節 第4拍 — 構成音の省略・重複"},
-          {1, 4, {"alto", "tenor"}, "inner_leap", "内声の跳躍",
+          {1,
+           4,
+           {"alto", "tenor"},
+           "inner_leap",
+           "内声の跳躍",
            "第1小節 第4拍：アルトとテノール — 内声の跳躍"}}},
         // A progression fault names the chord symbols, no voice, with its rule's text.
         {"progression_beats_warnings",
-         {{1, 2, {"soprano", "bass"}, "fifth", "連続5度", "第1小節 第2拍：ソプラノとバス — 連続5度"},
+         {{1,
+           2,
+           {"soprano", "bass"},
+           "fifth",
+           "連続5度",
+           "第1小節 第2拍：ソプラノとバス — 連続5度"},
           {2, 1, {"alto", "bass"}, "octave", "連続8度", "第2小節 第1拍：アルトとバス — 連続8度"},
           {2, 2, {}, "progression", nullptr, nullptr},
-          {2, 2, {"soprano", "bass"}, "hidden_octave", "外声の並達8度",
+          {2,
+           2,
+           {"soprano", "bass"},
+           "hidden_octave",
+           "外声の並達8度",
            "第2小節 第2拍：ソプラノとバス — 外声の並達8度"}}},
     };
     for (const Case& c : cases) {
@@ -151,8 +186,7 @@ TEST(Cli, ListsEveryFaultOfTheAnswer) {
         QStringList lines;
         for (size_t i = 0; i < c.faults.size(); ++i) {
             const Fault& want = c.faults[i];
-            const QString message =
-                want.message ? QString::fromUtf8(want.message) : progression;
+            const QString message = want.message ? QString::fromUtf8(want.message) : progression;
             QJsonArray voices;
             for (const QString& v : want.voices) {
                 voices.append(v);
@@ -167,8 +201,8 @@ TEST(Cli, ListsEveryFaultOfTheAnswer) {
                                 : QStringLiteral("第2小節 第2拍 — ") + progression);
         }
         // The text report: the verdict as before, then the lines.
-        const QString text =
-            QString::fromUtf8(RunCli({QStringLiteral("check"), file, QStringLiteral("--text")}).out);
+        const QString text = QString::fromUtf8(
+            RunCli({QStringLiteral("check"), file, QStringLiteral("--text")}).out);
         QStringList shown = text.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_GE(shown.size(), lines.size() + 1) << text.toStdString();
         EXPECT_EQ(shown.mid(shown.size() - lines.size()), lines) << text.toStdString();

@@ -215,7 +215,8 @@ void CorrectionFeature::ShowResults(const correction::CheckOutcome& checked,
     m_panel->ShowDisplay(display);
     m_faults.clear();
     if (!checked.verdict.congratulation) {
-        m_faults = correction::ListFaults(checked.findings, m_state.score, tables, m_state.messages);
+        m_faults =
+            correction::ListFaults(checked.findings, m_state.score, tables, m_state.messages);
     }
     QStringList lines;
     for (const correction::Fault& fault : m_faults) {

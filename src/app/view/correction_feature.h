@@ -100,7 +100,7 @@ private:
     std::function<Shell*()> m_shell;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<correction::Correction> m_correction;
-    correction::ChordTables m_tables;  // of the last successful extraction
+    correction::ChordTables m_tables;         // of the last successful extraction
     std::vector<correction::Fault> m_faults;  // the faults the window lists
     QPointer<correction::view::CorrectionWindow> m_panel;
     std::unique_ptr<PanelPort> m_panelPort;
