@@ -179,7 +179,13 @@ TEST_F(FaultList, ALongListScrollsWithTheWindowAndIsEmptiedWhenTheWindowCloses) 
     EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
     EXPECT_GE(scroller->verticalScrollBar()->maximum() + scroller->viewport()->height(),
               list->geometry().bottom());
-    EXPECT_LE(list->geometry().right(), scroller->viewport()->width());
+    // Beside the window's scroll bar the list and the labels above it are whole.
+    ASSERT_TRUE(scroller->verticalScrollBar()->isVisible());
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             list, Panel()->lblCorMSG1(), Panel()->lblCorMSG2(), Panel()->lblCorWhere()}) {
+        EXPECT_LT(w->geometry().right(), scroller->viewport()->width())
+            << w->objectName().toStdString();
+    }
 
     const int last = list->count() - 1;
     const correction::Fault fault = windows->Correction()->Faults().at(static_cast<size_t>(last));

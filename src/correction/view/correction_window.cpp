@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +21,21 @@ constexpr int Px(int twips) {
 QColor ColourOf(int32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
+
+// The window's scroll bar is narrow: the labels of the result panel reach to 9 px from the
+// window's right edge, and a wider bar would cut their last letters.
+constexpr int kScrollBarWidth = 9;
+
+class NarrowScrollBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ScrollBarExtent) {
+            return kScrollBarWidth;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 QLabel* NewLabel(const char* name, QWidget* parent, int left, int top, int width, int height) {
     auto* label = new QLabel(parent);
@@ -50,6 +66,9 @@ CorrectionWindow::CorrectionWindow(QWidget* parent) : QWidget(parent) {
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(false);
+    auto* narrow = new NarrowScrollBarStyle;
+    narrow->setParent(m_scroll);
+    m_scroll->verticalScrollBar()->setStyle(narrow);
     m_scroll->setGeometry(rect());
     m_body = new QWidget;
     m_scroll->setWidget(m_body);
@@ -164,8 +183,8 @@ void CorrectionWindow::LayOutFaults() {
         // As wide as the labels above it, less the room of the scroll bar, so that the
         // lines keep their width whether the window scrolls or not.
         const int left = Px(120);
-        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-        const int width = std::max(Px(600), std::min(Px(2655), this->width() - left - bar - 2));
+        const int width =
+            std::max(Px(600), std::min(Px(2655), this->width() - left - kScrollBarWidth - 1));
         const int frame = m_faults->frameWidth();
         const int inner = width - 2 * frame;
         // The item's text is drawn inside a margin on either side; each line's height is
