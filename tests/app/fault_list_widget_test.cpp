@@ -194,7 +194,7 @@ TEST_F(FaultList, ALongListScrollsWithTheWindowAndIsEmptiedWhenTheWindowCloses) 
     EXPECT_TRUE(SlotVisible(fault.slot));
     EXPECT_FALSE(Painted(document::kColourMarked).empty());
 
-    // "x" closes the window: the list is emptied, the marks go.
+    // "x" closes the window and empties the list.
     QTest::mouseClick(Panel()->cmdClose(), Qt::LeftButton);
     ASSERT_TRUE(RunUntil([&] { return state.layout.SidePanel == SidePanelKind::None; }));
     EXPECT_EQ(list->count(), 0);
