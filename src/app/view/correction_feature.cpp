@@ -208,6 +208,7 @@ void CorrectionFeature::ShowResults(const correction::CheckOutcome& checked,
     const correction::ResultDisplay display = correction::ShowResultsDisplay(
         checked.verdict, m_state.messages, midiOpen, m_state.score, tables);
     m_panel->ShowDisplay(display);
+    m_panel->ShowAdviceButtons(!checked.verdict.congratulation);
     const int slot = display.firstSlot;
     m_panels.Show(SidePanelKind::Correction, m_panel,
                   correction::view::CorrectionWindow::kWidthTwips, 0,

@@ -36,6 +36,10 @@ public:
     // The result panel on top, the generator panel hidden (picCreate.Visible = False).
     void ShowResultPanel();
 
+    // "修正案" and "ヒント" beside "x", shown after a faulty answer.
+    void ShowAdviceButtons(bool visible);
+    QPushButton* cmdNearest() const { return m_nearest; }
+    QPushButton* cmdHint() const { return m_hint; }
     QPushButton* cmdClose() const { return m_close; }
     QWidget* picCorrect() const { return m_result; }
     QLabel* lblCorMSG1() const { return m_headline; }
@@ -49,6 +53,8 @@ signals:
 
 private:
     QPushButton* m_close = nullptr;
+    QPushButton* m_nearest = nullptr;
+    QPushButton* m_hint = nullptr;
     QWidget* m_result = nullptr;
     QLabel* m_headline = nullptr;
     QLabel* m_explanation = nullptr;
