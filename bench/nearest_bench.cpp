@@ -14,7 +14,10 @@
 #include <memory>
 #include <random>
 
-#include "exercise_loader.h"
+#include "core/chord_catalogue.h"
+#include "core/message_table.h"
+#include "correction/rule_chords.h"
+#include "score/harmony_load.h"
 #include "score/note_placement.h"
 #include "solver/answer_placement.h"
 #include "solver/answer_writer.h"
@@ -25,10 +28,47 @@ namespace {
 
 using namespace quillane;
 
+// The data files and an exercise, loaded as quillane-cli loads them.
+struct Loaded {
+    core::MessageTable messages;
+    core::ChordCatalogue catalogue;
+    std::unique_ptr<correction::RuleCatalogue> rules;
+    document::Score score;
+    solver::GeneratorExercise exercise;
+};
+
 struct Faulty {
-    cli::LoadedExercise ex;
+    Loaded ex;
     document::Score student;  // the exercise with the faulty answer written in
 };
+
+[[noreturn]] void Fail(const QString& path, const QString& why) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(why));
+    std::abort();
+}
+
+void LoadExercise(const QString& path, Loaded& out) {
+    const QString data = QStringLiteral(QUILLANE_APP_DATA_DIR "/");
+    if (out.messages.Load(data + QStringLiteral("Message1.mgt")) !=
+            core::MessageTable::LoadStatus::Ok ||
+        !out.catalogue.Load(data + QStringLiteral("Chord2.crd"))) {
+        Fail(path, QStringLiteral("data files"));
+    }
+    out.rules = std::make_unique<correction::RuleCatalogue>(out.catalogue);
+    score::LoadContext context;
+    context.messages = &out.messages;
+    context.chordDefinitionCount = out.catalogue.Count();
+    auto score = score::LoadHarmonyScore(path, context);
+    if (!score) {
+        Fail(path, score.error().texts.join(u' '));
+    }
+    out.score = std::move(*score);
+    const solver::ExerciseResult ex = solver::ExerciseOfScore(out.score);
+    if (!ex.ok) {
+        Fail(path, ex.error);
+    }
+    out.exercise = ex.exercise;
+}
 
 // The exercise at `path` with a faulty answer, made once.
 Faulty& Load(const QString& path) {
@@ -38,13 +78,8 @@ Faulty& Load(const QString& path) {
         return *slot;
     }
     slot = std::make_unique<Faulty>();
-    cli::CommandOutput failure;
-    if (!cli::LoadExerciseForCommand(path, QString(), QStringLiteral(QUILLANE_APP_DATA_DIR "/"),
-                                     slot->ex, failure)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), failure.out.constData());
-        std::abort();
-    }
-    cli::LoadedExercise& ex = slot->ex;
+    LoadExercise(path, slot->ex);
+    Loaded& ex = slot->ex;
     solver::Solver solver(*ex.rules, ex.exercise);
     gmp_randclass random(gmp_randinit_mt);
     random.seed(20261213UL);

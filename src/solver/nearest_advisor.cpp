@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/nearest_advisor.h"
 
+#include <algorithm>
+
 #include "correction/extraction.h"
 #include "correction/rule_chords.h"
 #include "solver/exercise.h"
@@ -65,11 +67,21 @@ bool NearestAdvisor::ShowNearest() {
         if (slot < 0 || slot > slotCount) {
             continue;
         }
+        // The pane's four notes of the chord, lowest first, are bass, tenor, alto and
+        // soprano (a unison paints one of its two heads).
+        std::vector<correction::SlotNote> notes;
         for (const correction::SlotNote& n : perSlot[static_cast<size_t>(slot)][1]) {
-            if (n.element != 0 && std::abs(n.note) == c.to) {
-                if (document::Element* e = score.Notes.Find(n.element)) {
-                    e->ForeColor = kColourChangedNote;
-                }
+            if (n.element != 0) {
+                notes.push_back(n);
+            }
+        }
+        std::stable_sort(notes.begin(), notes.end(),
+                         [](const correction::SlotNote& x, const correction::SlotNote& y) {
+                             return std::abs(x.note) < std::abs(y.note);
+                         });
+        if (notes.size() == 4 && std::abs(notes[static_cast<size_t>(c.voice - 1)].note) == c.to) {
+            if (document::Element* e = score.Notes.Find(notes[static_cast<size_t>(c.voice - 1)].element)) {
+                e->ForeColor = kColourChangedNote;
             }
         }
     }

@@ -353,20 +353,44 @@ std::optional<NearestAnswer> NearestSearch::Run() {
         }
     }
 
-    // Within that sequence, the first chain of voicings of the least cost.
+    // Within that sequence, the first chain of voicings of the least cost: the least cost of
+    // every voicing to the end along this sequence, then the first voicing at each position
+    // that keeps the total.
     NearestAnswer result;
     result.chain.codes.assign(static_cast<size_t>(m_n) + 1, 0);
     result.chain.voicings.assign(static_cast<size_t>(m_n) + 1, Voicing{});
+    std::vector<const ConnectionTable*> tables(static_cast<size_t>(m_n) + 1, nullptr);
+    for (int j = 2; j <= m_n; ++j) {
+        const bool dominantBefore =
+            j >= 3 && connections.IsDominant(Code(j - 2, path[static_cast<size_t>(j - 2)]));
+        tables[static_cast<size_t>(j)] =
+            &connections.Between(j, Code(j - 1, path[static_cast<size_t>(j - 1)]),
+                                 Code(j, path[static_cast<size_t>(j)]), dominantBefore);
+    }
+    std::vector<std::vector<Key>> rest(static_cast<size_t>(m_n) + 1);
+    rest[static_cast<size_t>(m_n)] = NodeCosts(m_n, path[static_cast<size_t>(m_n)]);
+    for (int j = m_n - 1; j >= 1; --j) {
+        const std::vector<Key>& own = NodeCosts(j, path[static_cast<size_t>(j)]);
+        const std::vector<Key>& after = rest[static_cast<size_t>(j + 1)];
+        const ConnectionTable& table = *tables[static_cast<size_t>(j + 1)];
+        auto& here = rest[static_cast<size_t>(j)];
+        here.assign(own.size(), kNone);
+        for (size_t v = 0; v < own.size(); ++v) {
+            for (const uint16_t* t = table.Begin(v); t != table.End(v); ++t) {
+                here[v] = std::min(here[v], after[*t]);
+            }
+            if (here[v] < kNone) {
+                here[v] += own[v];
+            }
+        }
+    }
     Key before = 0;
     size_t v = 0;
-    {
-        const auto& best = m_best[1][static_cast<size_t>(path[1])];
-        while (2 * v < best.size() && best[2 * v] != total) {
-            ++v;
-        }
-        if (2 * v >= best.size()) {
-            return std::nullopt;
-        }
+    while (v < rest[1].size() && rest[1][v] != total) {
+        ++v;
+    }
+    if (v >= rest[1].size()) {
+        return std::nullopt;  // cannot happen while the tables agree
     }
     for (int j = 1;; ++j) {
         const int i = path[static_cast<size_t>(j)];
@@ -376,15 +400,11 @@ std::optional<NearestAnswer> NearestSearch::Run() {
         if (j == m_n) {
             break;
         }
-        const bool dominantBefore = j >= 2 && connections.IsDominant(result.chain.codes[static_cast<size_t>(j - 1)]);
-        const bool flag = connections.IsDominant(Code(j, i));
-        const int next = path[static_cast<size_t>(j + 1)];
-        const ConnectionTable& table = connections.Between(j + 1, Code(j, i), Code(j + 1, next), dominantBefore);
-        const auto& there = m_best[static_cast<size_t>(j + 1)][static_cast<size_t>(next)];
+        const ConnectionTable& table = *tables[static_cast<size_t>(j + 1)];
+        const auto& after = rest[static_cast<size_t>(j + 1)];
         bool found = false;
         for (const uint16_t* t = table.Begin(v); t != table.End(v); ++t) {
-            const Key rest = there[2 * *t + (flag ? 1 : 0)];
-            if (rest < kNone && before + rest == total) {
+            if (after[*t] < kNone && before + after[*t] == total) {
                 v = *t;
                 found = true;
                 break;

@@ -24,12 +24,12 @@ namespace {
 constexpr int C3 = 48, D4 = 62, E4 = 64, F3 = 53, F4 = 65, G3 = 55, G4 = 67, A4 = 69, B4 = 71,
               C5 = 72;
 
-struct Run {
+struct CliResult {
     int status = -1;
     QByteArray out;
 };
 
-Run Nearest(const QStringList& args) {
+CliResult Nearest(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(QUILLANE_CLI), QStringList{QStringLiteral("nearest")} + args);
     if (!p.waitForFinished(60000)) {
@@ -50,8 +50,8 @@ Answer Cadence(int tenor2, int alto3) {
     return a;
 }
 
-// Writes the answer as an exercise file: the bass notes become the given line; `keep` says
-// which upper voices (2..4) stay as the student's notes.
+// Writes the answer as an exercise file: the bass notes become the given line; without
+// `upperVoices` only the given line and empty chord boxes stay.
 QString WriteStudent(const Answer& answer, const QString& path, bool upperVoices = true,
                      int boxCodeOfChord4 = 0) {
     document::Score score = answer.Build();
@@ -61,7 +61,8 @@ QString WriteStudent(const Answer& answer, const QString& path, bool upperVoices
             for (int v = 2; v <= 4; ++v) {
                 score.Notes.Remove(4 * k + v);
             }
-            score.Chords.Find(k + 1)->Tag = QStringLiteral("U");
+            score.Chords.Find(k + 1)->Tag.clear();  // an empty chord box
+            score.Chords.Find(k + 1)->Caption.clear();
         }
     }
     if (boxCodeOfChord4) {
@@ -116,7 +117,7 @@ TEST(NearestCommand, PrintsTheChangesAndWritesAnAnswerThatReadsBack) {
         const QString in = WriteStudent(c.student, dir.filePath(QStringLiteral("in.hm")), c.upperVoices);
         const QString out = dir.filePath(QStringLiteral("out.hm"));
         QFile::remove(out);
-        const Run run = Nearest({in, QStringLiteral("-o"), out});
+        const CliResult run = Nearest({in, QStringLiteral("-o"), out});
         ASSERT_EQ(run.status, 0) << run.out.toStdString();
         const QJsonObject json = Parse(run.out);
         const int distance = json[QStringLiteral("distance")].toInt(-1);
@@ -174,7 +175,7 @@ TEST(NearestCommand, PrintsTheChangesAndWritesAnAnswerThatReadsBack) {
 TEST(NearestCommand, NamesTheNotesSpelledInTheKey) {
     QTemporaryDir dir;
     const QString in = WriteStudent(Cadence(E4, A4), dir.filePath(QStringLiteral("in.hm")));
-    const Run run = Nearest({in});
+    const CliResult run = Nearest({in});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     const QJsonArray changes = Parse(run.out)[QStringLiteral("changes")].toArray();
     ASSERT_FALSE(changes.isEmpty());
@@ -200,14 +201,14 @@ TEST(NearestCommand, NoAnswerWithTheKeptSymbolsWritesNothing) {
     // A final dominant over a C in the bass: no correct answer keeps it.
     const QString in = WriteStudent(Cadence(F4, G4), dir.filePath(QStringLiteral("in.hm")), true, V);
     const QString out = dir.filePath(QStringLiteral("out.hm"));
-    const Run free = Nearest({in});
-    ASSERT_EQ(free.status, 0) << free.out.toStdString();
-    EXPECT_EQ(Parse(free.out)[QStringLiteral("symbols_changed")].toInt(), 1);
-    const Run kept = Nearest({in, QStringLiteral("--keep-symbols"), QStringLiteral("-o"), out});
+    const CliResult open = Nearest({in});
+    ASSERT_EQ(open.status, 0) << open.out.toStdString();
+    EXPECT_EQ(Parse(open.out)[QStringLiteral("symbols_changed")].toInt(), 1);
+    const CliResult kept = Nearest({in, QStringLiteral("--keep-symbols"), QStringLiteral("-o"), out});
     EXPECT_EQ(kept.status, 1);
     EXPECT_TRUE(Parse(kept.out).contains(QStringLiteral("error"))) << kept.out.toStdString();
     EXPECT_FALSE(QFile::exists(out));
-    const Run usage = Nearest({in, QStringLiteral("--bogus")});
+    const CliResult usage = Nearest({in, QStringLiteral("--bogus")});
     EXPECT_EQ(usage.status, 2);
 }
 
