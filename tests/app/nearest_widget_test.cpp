@@ -43,6 +43,7 @@ TEST(NearestInTheProgram, AnEmptyAnswerGetsEveryNoteSuggestedAndTheFirstChordAsH
     ASSERT_TRUE(ex.ok);
     const int n = ex.exercise.N();
     const QStringList before = MainCanvas(p.state.score);
+    const size_t boxes = p.prompter.boxes.size();  // the start-up's own
 
     // The correction window's button does what the menu command does.
     auto* button = p.windows->Frame()->findChild<QPushButton*>(QStringLiteral("cmdNearest"));
@@ -50,7 +51,7 @@ TEST(NearestInTheProgram, AnEmptyAnswerGetsEveryNoteSuggestedAndTheFirstChordAsH
     EXPECT_EQ(button->text(), QStringLiteral("修正案"));
     emit button->clicked(false);  // the window is enabled only while a verdict shows
     QTest::qWait(30);
-    EXPECT_TRUE(p.prompter.boxes.empty());
+    EXPECT_EQ(p.prompter.boxes.size(), boxes) << "no message: a suggestion was found";
     auto* bar = p.windows->Frame()->findChild<QWidget*>(QStringLiteral("frameEditAnswer"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
@@ -72,9 +73,10 @@ TEST(NearestInTheProgram, AnEmptyAnswerGetsEveryNoteSuggestedAndTheFirstChordAsH
     EXPECT_EQ(MainCanvas(p.state.score), before);
 
     p.Run("mnuFileNearestHint");
-    ASSERT_EQ(p.prompter.boxes.size(), 1u);
-    const QStringList lines = p.prompter.boxes[0].text.split(u'\n');
-    ASSERT_EQ(lines.size(), 5) << p.prompter.boxes[0].text.toStdString();
+    ASSERT_EQ(p.prompter.boxes.size(), boxes + 1);
+    const QString hint = p.prompter.boxes.back().text;
+    const QStringList lines = hint.split(u'\n');
+    ASSERT_EQ(lines.size(), 5) << hint.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("第1小節 第1拍"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("和音：")));
     for (int k = 2; k < 5; ++k) {
