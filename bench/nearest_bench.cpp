@@ -145,11 +145,13 @@ const bool kRegistered = [] {
         files << bench.filePath(name);
     }
     const QDir library(QStringLiteral(QUILLANE_APP_DATA_DIR "/contents/ex"));
-    for (const QString& name : library.entryList({QStringLiteral("*.hm")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         library.entryList({QStringLiteral("*.hm")}, QDir::Files, QDir::Name)) {
         files << library.filePath(name);
     }
     const QDir data(QStringLiteral(QUILLANE_APP_DATA_DIR));
-    for (const QString& name : data.entryList({QStringLiteral("st*.hm")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         data.entryList({QStringLiteral("st*.hm")}, QDir::Files, QDir::Name)) {
         files << data.filePath(name);
     }
     for (const QString& file : files) {

@@ -190,9 +190,9 @@ void ApplyFrameInitialState(core::CommandStateTable& commands) {
     for (const char* name :
          {"mnuViewChordSelect", "mnuHelpHint", "mnuFileSave", "mnuFileSaveAs", "mnuFileDetails",
           "mnuFileExercises", "mnuFileRobot", "mnuFileCorrect", "mnuFileNearest",
-          "mnuFileNearestHint", "mnuFileBmp", "mnuFilePrintMain",
-          "mnuEditDelete", "mnuEditFlat", "mnuEditReverse", "mnuEditSharp", "mnuEditUndo",
-          "mnuEditRedo", "mnuFileExportMusicXml", "mnuFileExportMidi"}) {
+          "mnuFileNearestHint", "mnuFileBmp", "mnuFilePrintMain", "mnuEditDelete", "mnuEditFlat",
+          "mnuEditReverse", "mnuEditSharp", "mnuEditUndo", "mnuEditRedo", "mnuFileExportMusicXml",
+          "mnuFileExportMidi"}) {
         commands.SetEnabled(QString::fromLatin1(name), false);
     }
     // The toolbar buttons that run the selection commands look as their menu items do

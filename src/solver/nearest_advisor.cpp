@@ -80,7 +80,8 @@ bool NearestAdvisor::ShowNearest() {
                              return std::abs(x.note) < std::abs(y.note);
                          });
         if (notes.size() == 4 && std::abs(notes[static_cast<size_t>(c.voice - 1)].note) == c.to) {
-            if (document::Element* e = score.Notes.Find(notes[static_cast<size_t>(c.voice - 1)].element)) {
+            if (document::Element* e =
+                    score.Notes.Find(notes[static_cast<size_t>(c.voice - 1)].element)) {
                 e->ForeColor = kColourChangedNote;
             }
         }

@@ -37,10 +37,12 @@ Alignment Align(const std::vector<int>& notes, const std::array<int, 3>& voicePi
                 c = a + b;  // surplus notes go, missing voices are written
                 continue;
             }
-            const int same = notes[static_cast<size_t>(a - 1)] == voicePitches[static_cast<size_t>(b - 1)];
-            c = std::min({al.cost[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)] + (same ? 0 : 1),
-                          al.cost[static_cast<size_t>(a - 1)][static_cast<size_t>(b)] + 1,
-                          al.cost[static_cast<size_t>(a)][static_cast<size_t>(b - 1)] + 1});
+            const int same =
+                notes[static_cast<size_t>(a - 1)] == voicePitches[static_cast<size_t>(b - 1)];
+            c = std::min(
+                {al.cost[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)] + (same ? 0 : 1),
+                 al.cost[static_cast<size_t>(a - 1)][static_cast<size_t>(b)] + 1,
+                 al.cost[static_cast<size_t>(a)][static_cast<size_t>(b - 1)] + 1});
         }
     }
     return al;
@@ -48,7 +50,8 @@ Alignment Align(const std::vector<int>& notes, const std::array<int, 3>& voicePi
 
 std::array<int, 3> PitchesOfVoices(const Voicing& voicing, bool bassGiven) {
     const auto voices = GeneratedVoices(bassGiven);
-    return {voicing[static_cast<size_t>(voices[0] - 1)], voicing[static_cast<size_t>(voices[1] - 1)],
+    return {voicing[static_cast<size_t>(voices[0] - 1)],
+            voicing[static_cast<size_t>(voices[1] - 1)],
             voicing[static_cast<size_t>(voices[2] - 1)]};
 }
 
@@ -100,8 +103,8 @@ StudentAnswer StudentAnswerOfScore(const document::Score& score) {
     return s;
 }
 
-std::vector<NoteChange> ChangesOfChord(const std::vector<int>& studentNotes,
-                                       const Voicing& voicing, bool bassGiven, int chord) {
+std::vector<NoteChange> ChangesOfChord(const std::vector<int>& studentNotes, const Voicing& voicing,
+                                       bool bassGiven, int chord) {
     const auto voices = GeneratedVoices(bassGiven);
     const auto pitches = PitchesOfVoices(voicing, bassGiven);
     const Alignment al = Align(studentNotes, pitches);
@@ -147,9 +150,8 @@ std::vector<NoteChange> ChangesOfChord(const std::vector<int>& studentNotes,
         changes.push_back({chord, nearestVoice(from), from, 0});
         --a;
     }
-    std::stable_sort(changes.begin(), changes.end(), [](const NoteChange& x, const NoteChange& y) {
-        return x.voice < y.voice;
-    });
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const NoteChange& x, const NoteChange& y) { return x.voice < y.voice; });
     return changes;
 }
 
@@ -248,12 +250,14 @@ void NearestSearch::Backward() {
                     break;
                 }
                 for (int next : m_graph.Next(j, static_cast<int>(i))) {
-                    const auto& there = m_best[static_cast<size_t>(j + 1)][static_cast<size_t>(next)];
+                    const auto& there =
+                        m_best[static_cast<size_t>(j + 1)][static_cast<size_t>(next)];
                     if (there.empty()) {
                         continue;  // refused by the kept symbols
                     }
                     const int nextCode = m_graph.Candidates(j + 1)[static_cast<size_t>(next)];
-                    const ConnectionTable& table = connections.Between(j + 1, code, nextCode, f == 1);
+                    const ConnectionTable& table =
+                        connections.Between(j + 1, code, nextCode, f == 1);
                     for (size_t v = 0; v < count; ++v) {
                         Key& b = best[2 * v + static_cast<size_t>(f)];
                         for (const uint16_t* t = table.Begin(v); t != table.End(v); ++t) {
@@ -310,7 +314,8 @@ std::optional<NearestAnswer> NearestSearch::Run() {
     }
     for (int j = 1; j < m_n; ++j) {
         const int code = Code(j, path[static_cast<size_t>(j)]);
-        const bool dominantBefore = j >= 2 && connections.IsDominant(Code(j - 1, path[static_cast<size_t>(j - 1)]));
+        const bool dominantBefore =
+            j >= 2 && connections.IsDominant(Code(j - 1, path[static_cast<size_t>(j - 1)]));
         const bool flag = connections.IsDominant(code);
         bool chosen = false;
         for (int next : m_graph.Next(j, path[static_cast<size_t>(j)])) {
@@ -417,8 +422,9 @@ std::optional<NearestAnswer> NearestSearch::Run() {
     result.distance = static_cast<int>(total / m_weight);
     result.symbolsChanged = static_cast<int>(total % m_weight);
     for (int j = 1; j <= m_n; ++j) {
-        const auto chord = ChangesOfChord(m_student.notes[static_cast<size_t>(j)],
-                                          result.chain.voicings[static_cast<size_t>(j)], m_bassGiven, j);
+        const auto chord =
+            ChangesOfChord(m_student.notes[static_cast<size_t>(j)],
+                           result.chain.voicings[static_cast<size_t>(j)], m_bassGiven, j);
         result.changes.insert(result.changes.end(), chord.begin(), chord.end());
     }
     return result;
@@ -466,7 +472,9 @@ QString ChordPlaceText(const document::Score& score, int chord) {
     const int slot = !given.failed && chord >= 1 && chord <= given.tables.N()
                          ? given.tables.ChordSlots[static_cast<size_t>(chord)]
                          : 1;
-    return QStringLiteral("第%1小節 第%2拍").arg((slot - 1) / beats + 1).arg((slot - 1) % beats + 1);
+    return QStringLiteral("第%1小節 第%2拍")
+        .arg((slot - 1) / beats + 1)
+        .arg((slot - 1) % beats + 1);
 }
 
 QString NoteNameInKey(int pitch, int keySignature, bool minor) {
@@ -506,14 +514,14 @@ QString NoteNameInKey(int pitch, int keySignature, bool minor) {
 
 QString VoiceNameJa(int voice) {
     switch (voice) {
-    case 1:
-        return QStringLiteral("バス");
-    case 2:
-        return QStringLiteral("テノール");
-    case 3:
-        return QStringLiteral("アルト");
-    default:
-        return QStringLiteral("ソプラノ");
+        case 1:
+            return QStringLiteral("バス");
+        case 2:
+            return QStringLiteral("テノール");
+        case 3:
+            return QStringLiteral("アルト");
+        default:
+            return QStringLiteral("ソプラノ");
     }
 }
 
@@ -533,8 +541,8 @@ QString HintText(const document::Score& score, const core::ChordCatalogue& catal
             }
         }
         const int code = nearest.chain.codes[static_cast<size_t>(k)];
-        const bool symbolDiffers =
-            k < static_cast<int>(student.codes.size()) && student.codes[static_cast<size_t>(k)] != code;
+        const bool symbolDiffers = k < static_cast<int>(student.codes.size()) &&
+                                   student.codes[static_cast<size_t>(k)] != code;
         if (here.empty() && !symbolDiffers) {
             continue;
         }

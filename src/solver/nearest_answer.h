@@ -22,7 +22,7 @@ constexpr int32_t kColourChangedNote = 0x0080FF;
 // the box is empty) and the pitches of the notes other than the given one that begin in the
 // chord's slot, lowest first. An incomplete answer simply has fewer notes.
 struct StudentAnswer {
-    std::vector<int> codes{0};               // [1..N]
+    std::vector<int> codes{0};                // [1..N]
     std::vector<std::vector<int>> notes{{}};  // [1..N], ascending
 
     int N() const { return static_cast<int>(codes.size()) - 1; }
@@ -59,7 +59,7 @@ struct NearestOptions {
 // The changes that turn the student's notes of one chord into `voicing` (the given voice is
 // never changed): the student's notes, lowest first, are matched to the generated voices in
 // pitch order so that the fewest changes remain; an unmatched voice is a missing note, an
-// unmatched student note a surplus one. Ties keep the matching that pairs lower notes first.
+// unmatched student note a surplus one (named at the voice whose new note is nearest).
 std::vector<NoteChange> ChangesOfChord(const std::vector<int>& studentNotes, const Voicing& voicing,
                                        bool bassGiven, int chord);
 

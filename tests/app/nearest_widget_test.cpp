@@ -22,7 +22,12 @@ QStringList MainCanvas(const document::Score& score) {
     for (int i : score.Notes.Indices()) {
         const document::Element& e = *score.Notes.Find(i);
         if (e.Canvas() == document::kMainCanvas) {
-            out << QStringLiteral("n%1 %2 %3 %4 %5").arg(i).arg(e.Left).arg(e.Top).arg(e.Tag).arg(e.ForeColor);
+            out << QStringLiteral("n%1 %2 %3 %4 %5")
+                       .arg(i)
+                       .arg(e.Left)
+                       .arg(e.Top)
+                       .arg(e.Tag)
+                       .arg(e.ForeColor);
         }
     }
     for (int i : score.Chords.Indices()) {

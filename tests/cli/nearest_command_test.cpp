@@ -66,7 +66,8 @@ QString WriteStudent(const Answer& answer, const QString& path, bool upperVoices
         }
     }
     if (boxCodeOfChord4) {
-        score.Chords.Find(4)->Tag = QStringLiteral("U") + core::ChordCatalogue::KeyOf(boxCodeOfChord4);
+        score.Chords.Find(4)->Tag =
+            QStringLiteral("U") + core::ChordCatalogue::KeyOf(boxCodeOfChord4);
     }
     score.Exercise.ExerciseName = QStringLiteral("nearest");
     document::AddcolnClass(score);
@@ -114,7 +115,8 @@ TEST(NearestCommand, PrintsTheChangesAndWritesAnAnswerThatReadsBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString in = WriteStudent(c.student, dir.filePath(QStringLiteral("in.hm")), c.upperVoices);
+        const QString in =
+            WriteStudent(c.student, dir.filePath(QStringLiteral("in.hm")), c.upperVoices);
         const QString out = dir.filePath(QStringLiteral("out.hm"));
         QFile::remove(out);
         const CliResult run = Nearest({in, QStringLiteral("-o"), out});
@@ -138,7 +140,8 @@ TEST(NearestCommand, PrintsTheChangesAndWritesAnAnswerThatReadsBack) {
         const document::Score student = c.student.Build();
         int differing = 0;
         for (int k = 1; k <= 4; ++k) {
-            EXPECT_EQ(rows[static_cast<size_t>(k)][1], document::PitchOfNote(student, 4 * (k - 1) + 1));
+            EXPECT_EQ(rows[static_cast<size_t>(k)][1],
+                      document::PitchOfNote(student, 4 * (k - 1) + 1));
             for (int v = 2; v <= 4; ++v) {
                 const int was = c.upperVoices ? document::PitchOfNote(student, 4 * (k - 1) + v) : 0;
                 if (rows[static_cast<size_t>(k)][static_cast<size_t>(v)] == was) {
@@ -167,7 +170,8 @@ TEST(NearestCommand, PrintsTheChangesAndWritesAnAnswerThatReadsBack) {
         QProcess check;
         check.start(QStringLiteral(QUILLANE_CLI), {QStringLiteral("check"), out});
         ASSERT_TRUE(check.waitForFinished(30000));
-        const QJsonObject verdict = Parse(check.readAllStandardOutput())[QStringLiteral("verdict")].toObject();
+        const QJsonObject verdict =
+            Parse(check.readAllStandardOutput())[QStringLiteral("verdict")].toObject();
         EXPECT_EQ(verdict[QStringLiteral("headline")].toArray(), QJsonArray{39});
     }
 }
@@ -182,8 +186,10 @@ TEST(NearestCommand, NamesTheNotesSpelledInTheKey) {
     const QRegularExpression name(QStringLiteral("^[A-G](#|b)?[1-7]$"));
     for (const QJsonValue& change : changes) {
         const QJsonObject o = change.toObject();
-        EXPECT_TRUE(name.match(o[QStringLiteral("from")].toString()).hasMatch()) << run.out.toStdString();
-        EXPECT_TRUE(name.match(o[QStringLiteral("to")].toString()).hasMatch()) << run.out.toStdString();
+        EXPECT_TRUE(name.match(o[QStringLiteral("from")].toString()).hasMatch())
+            << run.out.toStdString();
+        EXPECT_TRUE(name.match(o[QStringLiteral("to")].toString()).hasMatch())
+            << run.out.toStdString();
     }
     // The tenor of chord 2 written as E4 where F4 belongs: named as the student wrote it.
     bool tenor = false;
@@ -199,12 +205,14 @@ TEST(NearestCommand, NamesTheNotesSpelledInTheKey) {
 TEST(NearestCommand, NoAnswerWithTheKeptSymbolsWritesNothing) {
     QTemporaryDir dir;
     // A final dominant over a C in the bass: no correct answer keeps it.
-    const QString in = WriteStudent(Cadence(F4, G4), dir.filePath(QStringLiteral("in.hm")), true, V);
+    const QString in =
+        WriteStudent(Cadence(F4, G4), dir.filePath(QStringLiteral("in.hm")), true, V);
     const QString out = dir.filePath(QStringLiteral("out.hm"));
     const CliResult open = Nearest({in});
     ASSERT_EQ(open.status, 0) << open.out.toStdString();
     EXPECT_EQ(Parse(open.out)[QStringLiteral("symbols_changed")].toInt(), 1);
-    const CliResult kept = Nearest({in, QStringLiteral("--keep-symbols"), QStringLiteral("-o"), out});
+    const CliResult kept =
+        Nearest({in, QStringLiteral("--keep-symbols"), QStringLiteral("-o"), out});
     EXPECT_EQ(kept.status, 1);
     EXPECT_TRUE(Parse(kept.out).contains(QStringLiteral("error"))) << kept.out.toStdString();
     EXPECT_FALSE(QFile::exists(out));

@@ -57,8 +57,8 @@ struct Rig {
     Dialogs dialogs;
     Bar bar;
     bool playTablesReady = true;
-    AnswerBrowser browser{editor.Placement(), ct::Catalogue(), messages, prompter,
-                          dialogs,            bar,             playTablesReady};
+    AnswerBrowser browser{editor.Placement(), ct::Catalogue(), messages, prompter, dialogs, bar,
+                          playTablesReady};
     NearestAdvisor advisor{editor.Placement(), ct::Catalogue(), prompter, browser, bar};
     explicit Rig(const ExerciseOutline& outline) : score(BuildExercise(outline)) {}
 
@@ -106,7 +106,8 @@ TEST(NearestAdvisor, ShowsTheNearestAnswerOnTheAnswerPaneWithItsChangesColoured)
         document::Element* box =
             rig.score.Chords.Find(correction::MainChordBoxAtSlot(rig.score, k));
         ASSERT_NE(box, nullptr);
-        box->Tag = QStringLiteral("U") + core::ChordCatalogue::KeyOf(a.codes[static_cast<size_t>(k)]);
+        box->Tag =
+            QStringLiteral("U") + core::ChordCatalogue::KeyOf(a.codes[static_cast<size_t>(k)]);
     }
     const auto before = rig.MainCanvas();
 
@@ -148,7 +149,8 @@ TEST(NearestAdvisor, ShowsTheNearestAnswerOnTheAnswerPaneWithItsChangesColoured)
             << "chord " << k;
         std::sort(coloured[static_cast<size_t>(k)].begin(), coloured[static_cast<size_t>(k)].end());
         std::sort(changed[static_cast<size_t>(k)].begin(), changed[static_cast<size_t>(k)].end());
-        EXPECT_EQ(coloured[static_cast<size_t>(k)], changed[static_cast<size_t>(k)]) << "chord " << k;
+        EXPECT_EQ(coloured[static_cast<size_t>(k)], changed[static_cast<size_t>(k)])
+            << "chord " << k;
     }
     // Chord 3 lacks a note: something changes there at the latest.
     int first = 0;
@@ -167,7 +169,8 @@ TEST(NearestAdvisor, ShowsTheNearestAnswerOnTheAnswerPaneWithItsChangesColoured)
     ASSERT_EQ(rig.prompter.shown.size(), 1);
     const QStringList lines = rig.prompter.shown[0].split(u'\n');
     EXPECT_EQ(lines[0], QStringLiteral("第%1小節 第1拍").arg(first));
-    const core::Chord* chord = ct::Catalogue().FindByCode(nearest.chain.codes[static_cast<size_t>(first)]);
+    const core::Chord* chord =
+        ct::Catalogue().FindByCode(nearest.chain.codes[static_cast<size_t>(first)]);
     ASSERT_NE(chord, nullptr);
     EXPECT_EQ(lines.value(1), QStringLiteral("和音：") + chord->Caption);
     EXPECT_EQ(lines.size(), 2 + static_cast<int>(changed[static_cast<size_t>(first)].size()))

@@ -54,7 +54,9 @@ int OracleChordDistance(const std::vector<int>& notes, const Voicing& voicing, b
             ordered = ordered && p > last;
             last = p;
             ++paired;
-            cost += voicing[places[static_cast<size_t>(p - 1)]] == notes[static_cast<size_t>(a)] ? 0 : 1;
+            cost += voicing[places[static_cast<size_t>(p - 1)]] == notes[static_cast<size_t>(a)]
+                        ? 0
+                        : 1;
         }
         if (ordered) {
             best = std::min(best, cost + 3 - paired);
@@ -201,7 +203,8 @@ TEST_P(SmallExercises, SearchFindsTheBruteForceMinimumAndItsFirstAnswer) {
             if (random() % 3 == 0) {
                 partial.codes[static_cast<size_t>(j)] = 0;
             } else if (random() % 4 == 0) {
-                partial.codes[static_cast<size_t>(j)] = all[random() % all.size()].codes[static_cast<size_t>(j)];
+                partial.codes[static_cast<size_t>(j)] =
+                    all[random() % all.size()].codes[static_cast<size_t>(j)];
             }
         }
         students.push_back({"incomplete", partial});
@@ -308,8 +311,8 @@ TEST(Nearest, NoteNamesAreSpelledInTheKey) {
     };
     const Case cases[] = {
         // As the score writes them: the lowered second of a major key with a flat.
-        {60, 0, false, "C4"}, {64, 0, false, "E4"},  {66, 1, false, "F#4"}, {70, -1, false, "Bb4"},
-        {68, 0, true, "G#4"}, {47, 0, false, "B2"},  {63, -3, false, "Eb4"}, {61, 0, false, "Db4"},
+        {60, 0, false, "C4"}, {64, 0, false, "E4"}, {66, 1, false, "F#4"},  {70, -1, false, "Bb4"},
+        {68, 0, true, "G#4"}, {47, 0, false, "B2"}, {63, -3, false, "Eb4"}, {61, 0, false, "Db4"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NoteNameInKey(c.pitch, c.key, c.minor).toStdString(), c.name) << c.pitch;
@@ -371,10 +374,10 @@ TEST(Nearest, StudentAnswerIsReadFromTheScoreAndTheHintNamesTheFirstDifference) 
     for (const NoteChange& c : nearest->changes) {
         if (c.chord == 2) {
             ++expectedLines;
-            EXPECT_TRUE(lines.contains(VoiceNameJa(c.voice) + QStringLiteral("：") +
-                                       (c.from ? NoteNameInKey(c.from, 0, false)
-                                               : QStringLiteral("（なし）")) +
-                                       QStringLiteral(" → ") + NoteNameInKey(c.to, 0, false)))
+            EXPECT_TRUE(lines.contains(
+                VoiceNameJa(c.voice) + QStringLiteral("：") +
+                (c.from ? NoteNameInKey(c.from, 0, false) : QStringLiteral("（なし）")) +
+                QStringLiteral(" → ") + NoteNameInKey(c.to, 0, false)))
                 << hint.toStdString();
         }
     }
@@ -497,7 +500,8 @@ TEST_P(ShippedNearest, FaultyAnswersGetAWrittenNearestAnswerThatPassesTheCorrect
         QString error;
         ASSERT_TRUE(WriteNearestOnScore(answer, ex.catalogue, nearest->chain, &error))
             << error.toStdString();
-        const document::Score back = SaveAndOpen(ex, answer, dir.filePath(QStringLiteral("nearest.hm")));
+        const document::Score back =
+            SaveAndOpen(ex, answer, dir.filePath(QStringLiteral("nearest.hm")));
         const correction::ExtractionResult x =
             correction::ExtractChords(back, correction::ExtractMode::Correct);
         ASSERT_FALSE(x.failed) << x.failure.toStdString();
@@ -525,12 +529,11 @@ TEST_P(ShippedNearest, FaultyAnswersGetAWrittenNearestAnswerThatPassesTheCorrect
     EXPECT_GT(tried, 0) << "no faulty answer could be written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, ShippedNearest, ::testing::ValuesIn(ShippedFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             return QFileInfo(QString::fromStdString(info.param))
-                                 .completeBaseName()
-                                 .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Library, ShippedNearest, ::testing::ValuesIn(ShippedFiles()),
+    [](const ::testing::TestParamInfo<std::string>& info) {
+        return QFileInfo(QString::fromStdString(info.param)).completeBaseName().toStdString();
+    });
 
 }  // namespace
 }  // namespace quillane::solver::testing

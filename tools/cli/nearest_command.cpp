@@ -56,10 +56,10 @@ CommandOutput RunNearest(const QStringList& args, const QString& appFolder) {
     for (const solver::NoteChange& c : nearest->changes) {
         const int slot = ex.exercise.chordSlots[static_cast<size_t>(c.chord)];
         changes += (changes.isEmpty() ? "" : ", ") + QByteArray("{\"measure\": ") +
-                   QByteArray::number((slot - 1) / beats + 1) + ", \"beat\": " +
-                   QByteArray::number((slot - 1) % beats + 1) + ", \"voice\": \"" +
-                   VoiceKey(c.voice) + "\", \"from\": " + name(c.from) + ", \"to\": " +
-                   name(c.to) + "}";
+                   QByteArray::number((slot - 1) / beats + 1) +
+                   ", \"beat\": " + QByteArray::number((slot - 1) % beats + 1) + ", \"voice\": \"" +
+                   VoiceKey(c.voice) + "\", \"from\": " + name(c.from) + ", \"to\": " + name(c.to) +
+                   "}";
     }
     if (!a.output.isEmpty()) {
         document::Score answer = ex.score;
@@ -80,18 +80,20 @@ CommandOutput RunNearest(const QStringList& args, const QString& appFolder) {
     }
     return {kExitOk,
             "{\"distance\": " + QByteArray::number(nearest->distance) + ", \"changes\": [" +
-                changes + "], \"symbols_changed\": " +
-                QByteArray::number(nearest->symbolsChanged) + "}\n",
+                changes + "], \"symbols_changed\": " + QByteArray::number(nearest->symbolsChanged) +
+                "}\n",
             {}};
 }
 
 QString NearestUsage() {
     return QStringLiteral(
-        "Usage: quillane-cli nearest FILE.hm [-o OUT.hm] [--keep-symbols] [--catalogue Chord2.crd]\n"
+        "Usage: quillane-cli nearest FILE.hm [-o OUT.hm] [--keep-symbols] [--catalogue "
+        "Chord2.crd]\n"
         "\n"
         "Finds the correct answer that changes the fewest of the student's notes (a missing\n"
         "note is one change; ties keep the most chord symbols, then the generator's order).\n"
-        "Prints {\"distance\": D, \"changes\": [{\"measure\", \"beat\", \"voice\", \"from\", \"to\"}],\n"
+        "Prints {\"distance\": D, \"changes\": [{\"measure\", \"beat\", \"voice\", \"from\", "
+        "\"to\"}],\n"
         "\"symbols_changed\": K} and writes the answer to OUT.hm. --keep-symbols keeps the\n"
         "student's chord symbols where given. Exit status 1 when there is no such answer.\n");
 }
