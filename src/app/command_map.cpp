@@ -57,6 +57,8 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Item("mnuFilePrintBrowser", "mnuFilePrint", QStringLiteral("ZMRﾌﾞﾗｳｻﾞ(&B)")),
         Bar("mnuFileBar1", "mnuFile"),
         Item("mnuFileCorrect", "mnuFile", QStringLiteral("添削(&C)"), "F9"),
+        Item("mnuFileNearest", "mnuFile", QStringLiteral("修正案")),
+        Item("mnuFileNearestHint", "mnuFile", QStringLiteral("修正のヒント")),
         Bar("mnuFileBar2", "mnuFile"),
         Item("mnuFileExit", "mnuFile", QStringLiteral("終了(&X)")),
 
@@ -187,9 +189,10 @@ const MenuEntry* FindMenuEntry(const QString& name) {
 void ApplyFrameInitialState(core::CommandStateTable& commands) {
     for (const char* name :
          {"mnuViewChordSelect", "mnuHelpHint", "mnuFileSave", "mnuFileSaveAs", "mnuFileDetails",
-          "mnuFileExercises", "mnuFileRobot", "mnuFileCorrect", "mnuFileBmp", "mnuFilePrintMain",
-          "mnuEditDelete", "mnuEditFlat", "mnuEditReverse", "mnuEditSharp", "mnuEditUndo",
-          "mnuEditRedo", "mnuFileExportMusicXml", "mnuFileExportMidi"}) {
+          "mnuFileExercises", "mnuFileRobot", "mnuFileCorrect", "mnuFileNearest",
+          "mnuFileNearestHint", "mnuFileBmp", "mnuFilePrintMain", "mnuEditDelete", "mnuEditFlat",
+          "mnuEditReverse", "mnuEditSharp", "mnuEditUndo", "mnuEditRedo", "mnuFileExportMusicXml",
+          "mnuFileExportMidi"}) {
         commands.SetEnabled(QString::fromLatin1(name), false);
     }
     // The toolbar buttons that run the selection commands look as their menu items do

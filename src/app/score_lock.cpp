@@ -12,6 +12,7 @@ const QStringList& ScoreChangingCommands() {
         QStringLiteral("mnuEditFlat"),         QStringLiteral("mnuEditSharp"),
         QStringLiteral("mnuEditReverse"),      QStringLiteral("mnuEditUndo"),
         QStringLiteral("mnuEditRedo"),         QStringLiteral("mnuViewChordSelect"),
+        QStringLiteral("mnuFileNearest"),
     };
     return kCommands;
 }

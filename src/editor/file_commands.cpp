@@ -296,7 +296,8 @@ void FileCommands::ApplyLoadedFile(const QString& path) {
     m_host.SetFrameCaption(FrameCaption(path, m_host.AuthorMode()));
 
     for (const char* name : {"mnuFileBmp", "mnuFileDetails", "mnuFilePrintMain", "mnuFileSave",
-                             "mnuFileSaveAs", "mnuFileCorrect", "mnuFileRobot", "mnuHelpHint"}) {
+                             "mnuFileSaveAs", "mnuFileCorrect", "mnuFileNearest",
+                             "mnuFileNearestHint", "mnuFileRobot", "mnuHelpHint"}) {
         m_commands.SetEnabled(QString::fromLatin1(name), true);
     }
     m_commands.SetEnabled(QStringLiteral("mnuFilePdf"), true);

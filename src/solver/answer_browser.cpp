@@ -80,6 +80,7 @@ bool AnswerBrowser::Present(AnswerTable file) {
     m_file = std::move(file);
     m_bar.ShowAnswerPane(false);
     m_bar.ShowBar(true);
+    m_bar.SetNote(QString());
     CopyChordBoxes();
     m_bar.SetTotal(m_file.answers);
     m_bar.SetMaximum(m_file.answers);

@@ -26,6 +26,9 @@ public:
     virtual void SelectAnswerCanvas() = 0;
     // The exercise's canvas becomes that pane again.
     virtual void SelectMainCanvas() {}
+    // A line about the answer shown (the suggested correction's count of notes to change);
+    // empty for the answers of a file.
+    virtual void SetNote(const QString& text) { (void)text; }
 };
 
 // The answer browser: shows the answers of an answer file one at a time on the answer canvas

@@ -13,6 +13,7 @@
 #include "solver/view/answer_generator_panel.h"
 #include "solver/answer_browser.h"
 #include "solver/exercise.h"
+#include "solver/nearest_advisor.h"
 #include "solver/answer_generator.h"
 #include "solver/search.h"
 #include "solver/view/answer_bar.h"
@@ -45,6 +46,7 @@ public:
     }
     void SelectAnswerCanvas() override { Select(1); }
     void SelectMainCanvas() override { Select(0); }
+    void SetNote(const QString& text) override { m_f.m_barWidget->SetNote(text); }
 
 private:
     void Select(int canvas) {
@@ -182,9 +184,17 @@ AnswerFeature::AnswerFeature(State state, ScoreWindow& window, core::IPrompter& 
     };
     m_barWidget->onUpDown = [this](int value) { m_browser->UpDownChanged(value); };
     m_barWidget->onFile = [this] { Open(); };
+    m_advisor = std::make_unique<solver::NearestAdvisor>(editing.Editor().Placement(), state.chords,
+                                                         prompter, *m_browser, *m_barPort);
+    if (correction::view::CorrectionWindow* panel = correction.Window()) {
+        QObject::connect(panel->cmdNearest(), &QPushButton::clicked, panel, [this] { Nearest(); });
+        QObject::connect(panel->cmdHint(), &QPushButton::clicked, panel, [this] { Hint(); });
+    }
     dispatcher.Register(QStringLiteral("mnuFileRobotCreate"), [this] { Create(); });
     dispatcher.Register(QStringLiteral("mnuFileRobotOpen"), [this] { Open(); });
     dispatcher.Register(QStringLiteral("mnuFileRobotExample"), [this] { Example(); });
+    dispatcher.Register(QStringLiteral("mnuFileNearest"), [this] { Nearest(); });
+    dispatcher.Register(QStringLiteral("mnuFileNearestHint"), [this] { Hint(); });
     m_flowPort = std::make_unique<FlowPort>(*this);
     m_flow = std::make_unique<AnswerFlow>(ScoreLock::State{state.shell.ScoreLocked, state.commands},
                                           dispatcher, state.session, *m_flowPort);
@@ -273,6 +283,15 @@ void AnswerFeature::Example() {
                            chain.voicings[j][1], chain.voicings[j][2], chain.voicings[j][3]};
     }
     m_browser->Present(std::move(one));
+}
+
+void AnswerFeature::Nearest() {
+    // The student's notes stay as they are; the suggestion goes to the answer pane.
+    m_advisor->ShowNearest();
+}
+
+void AnswerFeature::Hint() {
+    m_advisor->ShowHint();
 }
 
 }  // namespace quillane::app::view

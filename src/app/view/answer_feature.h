@@ -22,6 +22,7 @@ class QtFileDialogs;
 namespace quillane::solver {
 class AnswerBrowser;
 class AnswerGenerator;
+class NearestAdvisor;
 }  // namespace quillane::solver
 
 namespace quillane::app::view {
@@ -31,7 +32,8 @@ namespace quillane::app::view {
 // (mnuFileRobotOpen, and "File" on the answer bar) shows the answers of an answer file on the
 // answer pane under the exercise, paged with the answer bar, the answer pane on the air for
 // Play; "解答例" (mnuFileRobotExample) shows one correct answer drawn at random from
-// all of them.
+// all of them; "修正案" (mnuFileNearest, and the correction window's button) shows the correct
+// answer nearest to the student's there, "修正のヒント" (mnuFileNearestHint, the window's "ヒント") its first difference.
 class AnswerFeature {
 public:
     // The parts of the program state the feature works on.
@@ -55,6 +57,10 @@ public:
     void Create();
     void Open();
     void Example();
+    // 修正案 and ヒント: the correct answer nearest to the student's (the menu commands and
+    // the correction window's buttons).
+    void Nearest();
+    void Hint();
     solver::AnswerBrowser& Browser() { return *m_browser; }
     solver::view::AnswerBar* Bar() const { return m_barWidget; }
     // The generator panel's logic once Create has shown it, else null.
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<BarPort> m_barPort;
     std::unique_ptr<Placer> m_placer;
     std::unique_ptr<solver::AnswerBrowser> m_browser;
+    std::unique_ptr<solver::NearestAdvisor> m_advisor;
     std::unique_ptr<PanelPort> m_panelPort;
     std::unique_ptr<solver::AnswerGenerator> m_panel;
     std::unique_ptr<gmp_randclass> m_random;

@@ -223,6 +223,7 @@ void CorrectionFeature::ShowResults(const correction::CheckOutcome& checked,
         lines << fault.Line();
     }
     m_panel->ShowFaults(lines);
+    m_panel->ShowAdviceButtons(!checked.verdict.congratulation);
     const int slot = display.firstSlot;
     m_panels.Show(SidePanelKind::Correction, m_panel,
                   correction::view::CorrectionWindow::kWidthTwips, 0,

@@ -117,6 +117,18 @@ CorrectionWindow::CorrectionWindow(QWidget* parent) : QWidget(parent) {
     m_close->setToolTip(QStringLiteral("閉じる"));
     m_close->raise();
     connect(m_close, &QPushButton::clicked, this, &CorrectionWindow::closeClicked);
+    m_nearest = new QPushButton(QStringLiteral("修正案"), m_result);
+    m_nearest->setObjectName(QStringLiteral("cmdNearest"));
+    m_nearest->setGeometry(Px(420), Px(60), Px(1050), Px(390));
+    m_hint = new QPushButton(QStringLiteral("ヒント"), m_result);
+    m_hint->setObjectName(QStringLiteral("cmdHint"));
+    m_hint->setGeometry(Px(1530), Px(60), Px(1050), Px(390));
+    ShowAdviceButtons(false);
+}
+
+void CorrectionWindow::ShowAdviceButtons(bool visible) {
+    m_nearest->setVisible(visible);
+    m_hint->setVisible(visible);
 }
 
 void CorrectionWindow::ShowDisplay(const ResultDisplay& d) {

@@ -44,6 +44,10 @@ public:
     // The result panel on top, the generator panel hidden (picCreate.Visible = False).
     void ShowResultPanel();
 
+    // "修正案" and "ヒント" beside "x", shown after a faulty answer.
+    void ShowAdviceButtons(bool visible);
+    QPushButton* cmdNearest() const { return m_nearest; }
+    QPushButton* cmdHint() const { return m_hint; }
     QPushButton* cmdClose() const { return m_close; }
     QWidget* picCorrect() const { return m_result; }
     QLabel* lblCorMSG1() const { return m_headline; }
@@ -71,6 +75,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_body = nullptr;  // what scrolls: the result panel and the list of faults
     QListWidget* m_faults = nullptr;
+    QPushButton* m_nearest = nullptr;
+    QPushButton* m_hint = nullptr;
     QWidget* m_result = nullptr;
     QLabel* m_headline = nullptr;
     QLabel* m_explanation = nullptr;

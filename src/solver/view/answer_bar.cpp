@@ -35,6 +35,10 @@ AnswerBar::AnswerBar(QWidget* parent) : QWidget(parent) {
     m_file = new QPushButton(QStringLiteral("File"), this);
     m_file->setObjectName(QStringLiteral("cmdFileConn"));
     layout->addWidget(m_file);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lblAnswerNote"));
+    m_note->setVisible(false);
+    layout->addWidget(m_note);
     layout->addStretch();
     setFixedHeight(kHeight);
 
@@ -59,6 +63,11 @@ AnswerBar::AnswerBar(QWidget* parent) : QWidget(parent) {
 
 void AnswerBar::SetTotal(int answers) {
     m_total->setText(QString::number(answers));
+}
+
+void AnswerBar::SetNote(const QString& text) {
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
 }
 
 void AnswerBar::SetNumberText(const QString& text) {

@@ -24,6 +24,9 @@ public:
     void SetTotal(int answers);
     void SetNumberText(const QString& text);
     void SetMaximum(int maximum) { m_maximum = maximum; }
+    // The line beside the controls (lblAnswerNote), hidden while empty.
+    void SetNote(const QString& text);
+    QLabel* NoteLabel() const { return m_note; }
     int Value() const { return m_value; }
 
     QLineEdit* NumberBox() const { return m_number; }
@@ -43,6 +46,7 @@ private:
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
     QPushButton* m_file = nullptr;
+    QLabel* m_note = nullptr;
     int m_value = 1;
     int m_maximum = 1;
 };
