@@ -15,6 +15,7 @@
 #include "connect_command.h"
 #include "count_command.h"
 #include "export_command.h"
+#include "grade_command.h"
 #include "render_command.h"
 #include "sample_command.h"
 
@@ -35,6 +36,8 @@ const Command kCommands[] = {
      RunCountCommand},
     {"sample", "Write correct answers drawn at random as harmony files", SampleUsage,
      RunSampleCommand},
+    {"grade", "Check a class's harmony files and write one report (CSV or HTML)", GradeUsage,
+     RunGradeCommand},
 };
 
 QString GeneralUsage() {
