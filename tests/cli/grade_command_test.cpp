@@ -17,6 +17,7 @@
 #include "answer_builder.h"
 #include "correction/fault_list.h"
 #include "document/harmony_file.h"
+#include "document/note_pitch.h"
 #include "grade_report.h"
 
 namespace quillane::correction::testing {
@@ -29,14 +30,14 @@ constexpr int A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 
               D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72, E5 = 76;
 constexpr int Gs3 = 56;
 
-struct Run {
+struct GradeRun {
     int status = -1;
     QByteArray out;
     QByteArray err;
 };
 
 // Runs quillane-cli in `folder`.
-Run RunCli(const QStringList& args, const QString& folder = kGradeData) {
+GradeRun RunCli(const QStringList& args, const QString& folder = kGradeData) {
     QProcess p;
     p.setWorkingDirectory(folder);
     p.start(QStringLiteral(QUILLANE_CLI), args);
@@ -113,7 +114,7 @@ TEST_P(GradeCsv, MatchesTheGoldenReport) {
     if (!c.toStdout) {
         args << QStringLiteral("--csv") << csv;
     }
-    const Run run = RunCli(args);
+    const GradeRun run = RunCli(args);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QByteArray got = c.toStdout ? run.out : ReadAll(csv);
     if (!c.toStdout) {
@@ -199,9 +200,13 @@ TEST(Grade, GoldenReportSaysWhatEachAnswerHolds) {
         EXPECT_EQ(total == 0, verdict == QStringLiteral("correct")) << total;
         EXPECT_EQ(cell(e.file, "first_fault").isEmpty(), total == 0);
     }
-    EXPECT_TRUE(cell("class/a/G1-01-unfinished.hm", "error").contains(QStringLiteral("Error No.")));
+    // The reasons as the program words them, naming the file as the report shows it.
+    EXPECT_TRUE(cell("class/a/G1-01-unfinished.hm", "error").contains(QStringLiteral("第3拍")));
     EXPECT_TRUE(cell("class/b/not_a_harmony_file.hm", "error").contains(
-        QStringLiteral("class/b/not_a_harmony_file.hm")));
+        QStringLiteral("和声ファイルではないか")));
+    EXPECT_TRUE(cell("class/truncated.hm", "error").contains(
+        QStringLiteral("class/truncated.hm: ")));
+    EXPECT_FALSE(cell("class/truncated.hm", "error").contains(kGradeData));
 }
 
 // Text of every cell of every body row of the table with the given id, and the data-key of
@@ -255,7 +260,7 @@ TEST(Grade, HtmlPageHoldsTheSummaryAndTheRows) {
     ASSERT_TRUE(out.isValid());
     const QString html = out.filePath(QStringLiteral("class.html"));
     const QString csv = out.filePath(QStringLiteral("class.csv"));
-    const Run run = RunCli({QStringLiteral("grade"), QStringLiteral("class"), QStringLiteral("--html"),
+    const GradeRun run = RunCli({QStringLiteral("grade"), QStringLiteral("class"), QStringLiteral("--html"),
                             html, QStringLiteral("--csv"), csv, QStringLiteral("--jobs"),
                             QStringLiteral("2")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
@@ -300,10 +305,10 @@ TEST(Grade, ShippedLibraryGradesAlikeOnOneAndTwoThreads) {
         ++files;
     }
     ASSERT_GT(files, 0);
-    const Run one = RunCli({QStringLiteral("grade"), QStringLiteral("."), QStringLiteral("--jobs"),
+    const GradeRun one = RunCli({QStringLiteral("grade"), QStringLiteral("."), QStringLiteral("--jobs"),
                             QStringLiteral("1")},
                            library);
-    const Run two = RunCli({QStringLiteral("grade"), QStringLiteral("."), QStringLiteral("--jobs"),
+    const GradeRun two = RunCli({QStringLiteral("grade"), QStringLiteral("."), QStringLiteral("--jobs"),
                             QStringLiteral("2")},
                            library);
     ASSERT_EQ(one.status, 0) << one.err.toStdString();
@@ -328,7 +333,7 @@ class GradeArguments : public ::testing::TestWithParam<ArgumentCase> {};
 
 TEST_P(GradeArguments, AreRefused) {
     const ArgumentCase& c = GetParam();
-    const Run run = RunCli(QStringList{QStringLiteral("grade")} + c.args);
+    const GradeRun run = RunCli(QStringList{QStringLiteral("grade")} + c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(c.errHolds)) << run.err.toStdString();
