@@ -27,7 +27,10 @@ th, td { border: 1px solid #bbb; padding: 0.2em 0.5em; font-size: 0.9em; }
 th { background: #eef; cursor: pointer; user-select: none; white-space: nowrap; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
+th.family { writing-mode: vertical-rl; vertical-align: bottom; padding: 0.4em 0.2em; }
 td.number { text-align: right; }
+td.file, td.exercise, td.first_fault { white-space: nowrap; }
+td.verdict, td.error { min-width: 16em; }
 td.zero { color: #bbb; }
 tr.correct td.verdict { color: #060; font-weight: bold; }
 tr.faulty td.verdict { color: #a00; }
@@ -65,27 +68,30 @@ struct HtmlColumn {
     QString key;
     QString title;
     bool number = false;
+    bool family = false;  // a fault family: its name stands upright to keep the column narrow
 };
 
 std::vector<HtmlColumn> RowColumns() {
     std::vector<HtmlColumn> columns{{QStringLiteral("file"), QStringLiteral("ファイル")},
                                     {QStringLiteral("code"), QStringLiteral("分類コード")},
                                     {QStringLiteral("exercise"), QStringLiteral("課題名")},
-                                    {QStringLiteral("verdict"), QStringLiteral("判定")}};
+                                    {QStringLiteral("verdict"), QStringLiteral("判定")},
+                                    {QStringLiteral("error"), QStringLiteral("採点できなかった理由")}};
     for (correction::FaultFamily family : AllFaultFamilies()) {
-        columns.push_back({correction::FamilyKey(family), correction::FamilyName(family), true});
+        columns.push_back(
+            {correction::FamilyKey(family), correction::FamilyName(family), true, true});
     }
     columns.push_back({QStringLiteral("first_fault"), QStringLiteral("最初の誤り")});
-    columns.push_back({QStringLiteral("error"), QStringLiteral("採点できなかった理由")});
     return columns;
 }
 
 QString HeaderRow(const std::vector<HtmlColumn>& columns) {
     QString html = QStringLiteral("<thead><tr>");
     for (const HtmlColumn& c : columns) {
-        html += QStringLiteral("<th data-key=\"%1\"%2>%3</th>")
+        html += QStringLiteral("<th data-key=\"%1\"%2%3>%4</th>")
                     .arg(Escaped(c.key),
                          c.number ? QStringLiteral(" data-type=\"number\"") : QString(),
+                         c.family ? QStringLiteral(" class=\"family\"") : QString(),
                          Escaped(c.title));
     }
     return html + QStringLiteral("</tr></thead>\n");
@@ -131,8 +137,7 @@ QString RowsTable(const std::vector<GradeRow>& rows) {
             if (column.number) {
                 cls = cells[i] == QStringLiteral("0") ? QStringLiteral("number zero")
                                                       : QStringLiteral("number");
-            } else if (column.key == QStringLiteral("verdict") ||
-                       column.key == QStringLiteral("error")) {
+            } else {
                 cls = column.key;
             }
             html += Cell(cells[i], cls);
@@ -146,20 +151,20 @@ QString RowsTable(const std::vector<GradeRow>& rows) {
 
 QStringList GradeColumns() {
     QStringList columns{QStringLiteral("file"), QStringLiteral("code"), QStringLiteral("exercise"),
-                        QStringLiteral("verdict")};
+                        QStringLiteral("verdict"), QStringLiteral("error")};
     for (correction::FaultFamily family : AllFaultFamilies()) {
         columns << correction::FamilyKey(family);
     }
-    columns << QStringLiteral("first_fault") << QStringLiteral("error");
+    columns << QStringLiteral("first_fault");
     return columns;
 }
 
 QStringList GradeCells(const GradeRow& row) {
-    QStringList cells{row.file, row.code, row.exercise, row.verdict};
+    QStringList cells{row.file, row.code, row.exercise, row.verdict, row.error};
     for (int n : row.faults) {
         cells << (row.checked ? QString::number(n) : QString());
     }
-    cells << row.firstFault << row.error;
+    cells << row.firstFault;
     return cells;
 }
 

@@ -34,8 +34,8 @@ struct GradeSummaryLine {
     int unchecked = 0;
 };
 
-// The report's header row: file, code, exercise, verdict, one key per fault family (most
-// important first), first_fault, error.
+// The report's header row: file, code, exercise, verdict, error, one key per fault family
+// (most important first), first_fault.
 QStringList GradeColumns();
 
 // A row's cells in the order of GradeColumns(). The fault counts of a file that was not
