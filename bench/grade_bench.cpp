@@ -74,8 +74,9 @@ void WriteAnswers(const char* exercise, int count, const QString& folder) {
         out.Exercise = answer.Exercise;
         ++out.Exercise.SaveCount;
         out.Elements = answer.ElementCollection;
-        const QString path = QDir(folder).filePath(
-            QStringLiteral("%1-%2.hm").arg(QString::fromLatin1(exercise)).arg(i, 4, 10, QLatin1Char('0')));
+        const QString path = QDir(folder).filePath(QStringLiteral("%1-%2.hm")
+                                                       .arg(QString::fromLatin1(exercise))
+                                                       .arg(i, 4, 10, QLatin1Char('0')));
         if (const auto written = document::WriteHarmonyFile(path, out); !written) {
             Fail(exercise, written.error().text);
         }
@@ -127,9 +128,9 @@ void GradeClass(benchmark::State& state) {
         state.SkipWithError("the report does not hold one record per answer");
         return;
     }
-    state.counters["files_per_s"] = benchmark::Counter(
-        static_cast<double>(kAnswers) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["files_per_s"] =
+        benchmark::Counter(static_cast<double>(kAnswers) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
     state.counters["correct"] = correct;
 }
 

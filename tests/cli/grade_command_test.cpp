@@ -125,13 +125,12 @@ TEST_P(GradeCsv, MatchesTheGoldenReport) {
     EXPECT_EQ(got.toStdString(), want.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, GradeCsv,
-    ::testing::Values(CsvCase{"OneJob", {"--jobs", "1"}, false},
-                      CsvCase{"TwoJobs", {"--jobs", "2"}, false},
-                      CsvCase{"EveryCore", {}, false},
-                      CsvCase{"StandardOutput", {"--jobs", "2"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, GradeCsv,
+                         ::testing::Values(CsvCase{"OneJob", {"--jobs", "1"}, false},
+                                           CsvCase{"TwoJobs", {"--jobs", "2"}, false},
+                                           CsvCase{"EveryCore", {}, false},
+                                           CsvCase{"StandardOutput", {"--jobs", "2"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the golden file must say, so that rewriting it from a faulty build cannot pass
 // unnoticed: each answer's verdict and the families it counts.
@@ -149,10 +148,11 @@ TEST(Grade, GoldenReportSaysWhatEachAnswerHolds) {
     QStringList sorted = order;
     sorted.sort();
     EXPECT_EQ(order, sorted);
-    // Seven harmony files below class/, none of the other files.
+    // The nine harmony files below class/, none of the other files.
     EXPECT_EQ(order, (QStringList{"class/G2-01-minor.hm", "class/a/G1-01-hanako.hm",
-                                  "class/a/G1-01-taro.hm", "class/a/G1-01-unfinished.hm",
-                                  "class/b/G1-02-jiro.hm", "class/b/not_a_harmony_file.hm",
+                                  "class/a/G1-01-overlong.hm", "class/a/G1-01-taro.hm",
+                                  "class/a/G1-01-unfinished.hm", "class/b/G1-02-jiro.hm",
+                                  "class/b/G1-02-unknown_chord.hm", "class/b/not_a_harmony_file.hm",
                                   "class/truncated.hm"}));
 
     auto cell = [&](const char* file, const char* column) {
@@ -162,7 +162,7 @@ TEST(Grade, GoldenReportSaysWhatEachAnswerHolds) {
     };
     struct Expect {
         const char* file;
-        const char* verdictStarts;  // "" for a file that was not checked
+        const char* verdictStarts;          // "" for a file that was not checked
         std::vector<const char*> families;  // with at least one fault
         bool unchecked;
     };
@@ -172,6 +172,8 @@ TEST(Grade, GoldenReportSaysWhatEachAnswerHolds) {
         {"class/b/G1-02-jiro.hm", "", {"progression", "fifth"}, false},
         {"class/G2-01-minor.hm", "", {}, false},
         {"class/a/G1-01-unfinished.hm", "", {}, true},
+        {"class/a/G1-01-overlong.hm", "", {}, true},
+        {"class/b/G1-02-unknown_chord.hm", "", {}, true},
         {"class/b/not_a_harmony_file.hm", "", {}, true},
         {"class/truncated.hm", "", {}, true},
     };
@@ -188,7 +190,8 @@ TEST(Grade, GoldenReportSaysWhatEachAnswerHolds) {
             continue;
         }
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(verdict.startsWith(QString::fromUtf8(e.verdictStarts))) << verdict.toStdString();
+        EXPECT_TRUE(verdict.startsWith(QString::fromUtf8(e.verdictStarts)))
+            << verdict.toStdString();
         EXPECT_EQ(verdict == QStringLiteral("correct"), QByteArray(e.verdictStarts) == "correct");
         int total = 0;
         for (FaultFamily f : AllFaultFamilies()) {
@@ -202,10 +205,12 @@ TEST(Grade, GoldenReportSaysWhatEachAnswerHolds) {
     }
     // The reasons as the program words them, naming the file as the report shows it.
     EXPECT_TRUE(cell("class/a/G1-01-unfinished.hm", "error").contains(QStringLiteral("第3拍")));
-    EXPECT_TRUE(cell("class/b/not_a_harmony_file.hm", "error").contains(
-        QStringLiteral("和声ファイルではないか")));
-    EXPECT_TRUE(cell("class/truncated.hm", "error").contains(
-        QStringLiteral("class/truncated.hm: ")));
+    EXPECT_TRUE(cell("class/a/G1-01-overlong.hm", "error").endsWith(QStringLiteral("Error No. 1")));
+    EXPECT_TRUE(cell("class/b/G1-02-unknown_chord.hm", "error").contains(QStringLiteral("0095")));
+    EXPECT_TRUE(cell("class/b/not_a_harmony_file.hm", "error")
+                    .contains(QStringLiteral("和声ファイルではないか")));
+    EXPECT_TRUE(
+        cell("class/truncated.hm", "error").contains(QStringLiteral("class/truncated.hm: ")));
     EXPECT_FALSE(cell("class/truncated.hm", "error").contains(kGradeData));
 }
 
@@ -249,8 +254,8 @@ std::map<QString, HtmlTable> ParseHtmlTables(const QByteArray& html, QString* pr
         }
     }
     if (xml.hasError()) {
-        *problem = xml.errorString() + QStringLiteral(" at line ") +
-                   QString::number(xml.lineNumber());
+        *problem =
+            xml.errorString() + QStringLiteral(" at line ") + QString::number(xml.lineNumber());
     }
     return tables;
 }
@@ -260,9 +265,9 @@ TEST(Grade, HtmlPageHoldsTheSummaryAndTheRows) {
     ASSERT_TRUE(out.isValid());
     const QString html = out.filePath(QStringLiteral("class.html"));
     const QString csv = out.filePath(QStringLiteral("class.csv"));
-    const GradeRun run = RunCli({QStringLiteral("grade"), QStringLiteral("class"), QStringLiteral("--html"),
-                            html, QStringLiteral("--csv"), csv, QStringLiteral("--jobs"),
-                            QStringLiteral("2")});
+    const GradeRun run =
+        RunCli({QStringLiteral("grade"), QStringLiteral("class"), QStringLiteral("--html"), html,
+                QStringLiteral("--csv"), csv, QStringLiteral("--jobs"), QStringLiteral("2")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QByteArray page = ReadAll(html);
     QString problem;
@@ -284,8 +289,8 @@ TEST(Grade, HtmlPageHoldsTheSummaryAndTheRows) {
     const QString cadence = QStringLiteral("カデンツ \"I-IV-V-I\", <4声> & 復習");
     const std::vector<QStringList> summary{
         {"", "", "2", "0", "0", "2"},
-        {"G1-01", cadence, "3", "1", "1", "1"},
-        {"G1-02", "連続5度", "1", "0", "1", "0"},
+        {"G1-01", cadence, "4", "1", "1", "2"},
+        {"G1-02", "連続5度", "2", "0", "1", "1"},
         {"G2-01", "短調", "1", "0", "1", "0"},
     };
     ASSERT_TRUE(tables.count(QStringLiteral("summary")));
@@ -305,12 +310,12 @@ TEST(Grade, ShippedLibraryGradesAlikeOnOneAndTwoThreads) {
         ++files;
     }
     ASSERT_GT(files, 0);
-    const GradeRun one = RunCli({QStringLiteral("grade"), QStringLiteral("."), QStringLiteral("--jobs"),
-                            QStringLiteral("1")},
-                           library);
-    const GradeRun two = RunCli({QStringLiteral("grade"), QStringLiteral("."), QStringLiteral("--jobs"),
-                            QStringLiteral("2")},
-                           library);
+    const GradeRun one = RunCli({QStringLiteral("grade"), QStringLiteral("."),
+                                 QStringLiteral("--jobs"), QStringLiteral("1")},
+                                library);
+    const GradeRun two = RunCli({QStringLiteral("grade"), QStringLiteral("."),
+                                 QStringLiteral("--jobs"), QStringLiteral("2")},
+                                library);
     ASSERT_EQ(one.status, 0) << one.err.toStdString();
     ASSERT_EQ(two.status, 0) << two.err.toStdString();
     EXPECT_EQ(ParseCsv(one.out).size(), static_cast<size_t>(files) + 1);
@@ -349,10 +354,12 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"TooManyJobs", {"class", "--jobs", "100000"}, 2, "--jobs must be"},
         ArgumentCase{"JobsWithoutValue", {"class", "--jobs"}, 2, "Usage: quillane-cli grade"},
         ArgumentCase{"CsvWithoutValue", {"class", "--csv"}, 2, "Usage: quillane-cli grade"},
-        ArgumentCase{"TwoCsvFiles", {"class", "--csv", "a.csv", "--csv", "b.csv"}, 2,
-                     "more than once"},
+        ArgumentCase{
+            "TwoCsvFiles", {"class", "--csv", "a.csv", "--csv", "b.csv"}, 2, "more than once"},
         ArgumentCase{"UnknownOption", {"class", "--pdf", "x"}, 2, "Usage: quillane-cli grade"},
-        ArgumentCase{"UnwritableReport", {"class", "--csv", "/nonexistent/folder/x.csv"}, 1,
+        ArgumentCase{"UnwritableReport",
+                     {"class", "--csv", "/nonexistent/folder/x.csv"},
+                     1,
                      "cannot write /nonexistent/folder/x.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -382,8 +389,14 @@ TEST(Grade, CsvFieldsQuoteWhatWouldBreakTheRecord) {
 
 // Writes an answer of the class folder as the program saves it.
 void Save(const Answer& answer, const QString& path, const QString& code, const QString& name,
-          int missingSlot = 0) {
+          int missingSlot = 0, const char* valueOfFirstSoprano = nullptr, int boxCode = 0) {
     document::Score score = answer.Build();
+    if (valueOfFirstSoprano) {
+        score.Notes.Find(4)->Tag = QStringLiteral("U") + QString::fromLatin1(valueOfFirstSoprano);
+    }
+    if (boxCode > 0) {
+        score.Chords.Find(2)->Tag = QStringLiteral("U") + core::ChordCatalogue::KeyOf(boxCode);
+    }
     if (missingSlot > 0) {
         for (int v = 1; v <= 4; ++v) {
             score.Notes.Remove(4 * (missingSlot - 1) + v);
@@ -409,6 +422,12 @@ TEST(Grade, DISABLED_WriteGradeFixtures) {
     Save(correct, QStringLiteral("class/a/G1-01-hanako.hm"), QStringLiteral("G1-01"), cadence);
     Save(correct, QStringLiteral("class/a/G1-01-unfinished.hm"), QStringLiteral("G1-01"), cadence,
          3);
+    // A soprano of three beats in a four-beat bar: the extraction stops with its code.
+    Save(correct, QStringLiteral("class/a/G1-01-overlong.hm"), QStringLiteral("G1-01"), cadence, 0,
+         "3");
+    // A chord box whose code the catalogue does not hold: the checks cannot run.
+    Save(correct, QStringLiteral("class/b/G1-02-unknown_chord.hm"), QStringLiteral("G1-02"),
+         QStringLiteral("連続5度"), 0, nullptr, 95);
 
     Answer member;
     member.Beats(4)

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <set>
 #include <thread>
 
@@ -60,9 +61,8 @@ GradeRow GradeOne(const GradeFile& file, const DataFiles& data,
         return row;
     }
     if (extraction.code > 0) {
-        row.error =
-            OneLine(data.messages.Text(correction::MessageOfExtractCode(extraction.code))) +
-            QStringLiteral(" Error No. ") + QString::number(extraction.code);
+        row.error = OneLine(data.messages.Text(correction::MessageOfExtractCode(extraction.code))) +
+                    QStringLiteral(" Error No. ") + QString::number(extraction.code);
         return row;
     }
     const correction::CheckOutcome checked = correction.Check(score.Exercise, extraction.tables);
@@ -146,7 +146,15 @@ std::vector<GradeRow> GradeFiles(const std::vector<GradeFile>& files, const QStr
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < files.size(); i = next++) {
-            rows[i] = GradeOne(files[i], data, correction);
+            try {
+                rows[i] = GradeOne(files[i], data, correction);
+            } catch (const std::exception& e) {
+                // One file that breaks the correction must not end the class's report.
+                rows[i] = GradeRow{};
+                rows[i].file = files[i].shown;
+                rows[i].error =
+                    QStringLiteral("internal error: %1").arg(QString::fromUtf8(e.what()));
+            }
         }
     };
     const int threads = std::clamp(jobs > 0 ? jobs : QThread::idealThreadCount(), 1,
@@ -240,10 +248,11 @@ int RunGradeCommand(const QStringList& arguments) {
         bool ok = false;
         options.jobs = parser.value(jobs).toInt(&ok);
         if (!ok || options.jobs < 1 || options.jobs > kMostJobs) {
-            return RefuseArguments(QStringLiteral("--jobs must be a number from 1 to %1, not \"%2\"")
-                                       .arg(kMostJobs)
-                                       .arg(parser.value(jobs)),
-                                   GradeUsage);
+            return RefuseArguments(
+                QStringLiteral("--jobs must be a number from 1 to %1, not \"%2\"")
+                    .arg(kMostJobs)
+                    .arg(parser.value(jobs)),
+                GradeUsage);
         }
     }
     return Emit(RunGrade(options, AppFolder()));

@@ -72,11 +72,12 @@ struct HtmlColumn {
 };
 
 std::vector<HtmlColumn> RowColumns() {
-    std::vector<HtmlColumn> columns{{QStringLiteral("file"), QStringLiteral("ファイル")},
-                                    {QStringLiteral("code"), QStringLiteral("分類コード")},
-                                    {QStringLiteral("exercise"), QStringLiteral("課題名")},
-                                    {QStringLiteral("verdict"), QStringLiteral("判定")},
-                                    {QStringLiteral("error"), QStringLiteral("採点できなかった理由")}};
+    std::vector<HtmlColumn> columns{
+        {QStringLiteral("file"), QStringLiteral("ファイル")},
+        {QStringLiteral("code"), QStringLiteral("分類コード")},
+        {QStringLiteral("exercise"), QStringLiteral("課題名")},
+        {QStringLiteral("verdict"), QStringLiteral("判定")},
+        {QStringLiteral("error"), QStringLiteral("採点できなかった理由")}};
     for (correction::FaultFamily family : AllFaultFamilies()) {
         columns.push_back(
             {correction::FamilyKey(family), correction::FamilyName(family), true, true});
@@ -88,11 +89,10 @@ std::vector<HtmlColumn> RowColumns() {
 QString HeaderRow(const std::vector<HtmlColumn>& columns) {
     QString html = QStringLiteral("<thead><tr>");
     for (const HtmlColumn& c : columns) {
-        html += QStringLiteral("<th data-key=\"%1\"%2%3>%4</th>")
-                    .arg(Escaped(c.key),
-                         c.number ? QStringLiteral(" data-type=\"number\"") : QString(),
-                         c.family ? QStringLiteral(" class=\"family\"") : QString(),
-                         Escaped(c.title));
+        html +=
+            QStringLiteral("<th data-key=\"%1\"%2%3>%4</th>")
+                .arg(Escaped(c.key), c.number ? QStringLiteral(" data-type=\"number\"") : QString(),
+                     c.family ? QStringLiteral(" class=\"family\"") : QString(), Escaped(c.title));
     }
     return html + QStringLiteral("</tr></thead>\n");
 }
@@ -103,12 +103,13 @@ QString Cell(const QString& text, const QString& cls) {
 }
 
 QString SummaryTable(const std::vector<GradeRow>& rows) {
-    const std::vector<HtmlColumn> columns{{QStringLiteral("code"), QStringLiteral("分類コード")},
-                                          {QStringLiteral("exercise"), QStringLiteral("課題名")},
-                                          {QStringLiteral("files"), QStringLiteral("ファイル数"), true},
-                                          {QStringLiteral("correct"), QStringLiteral("正解"), true},
-                                          {QStringLiteral("faulty"), QStringLiteral("誤りあり"), true},
-                                          {QStringLiteral("unchecked"), QStringLiteral("採点できず"), true}};
+    const std::vector<HtmlColumn> columns{
+        {QStringLiteral("code"), QStringLiteral("分類コード")},
+        {QStringLiteral("exercise"), QStringLiteral("課題名")},
+        {QStringLiteral("files"), QStringLiteral("ファイル数"), true},
+        {QStringLiteral("correct"), QStringLiteral("正解"), true},
+        {QStringLiteral("faulty"), QStringLiteral("誤りあり"), true},
+        {QStringLiteral("unchecked"), QStringLiteral("採点できず"), true}};
     QString html = QStringLiteral("<table id=\"summary\" class=\"sortable\">\n") +
                    HeaderRow(columns) + QStringLiteral("<tbody>\n");
     for (const GradeSummaryLine& line : SummarizeGrades(rows)) {
@@ -127,7 +128,7 @@ QString RowsTable(const std::vector<GradeRow>& rows) {
                    QStringLiteral("<tbody>\n");
     for (const GradeRow& row : rows) {
         const QStringList cells = GradeCells(row);
-        const QString state = !row.checked ? QStringLiteral("unchecked")
+        const QString state = !row.checked  ? QStringLiteral("unchecked")
                               : row.correct ? QStringLiteral("correct")
                                             : QStringLiteral("faulty");
         html += QStringLiteral("<tr class=\"%1\">").arg(state);
@@ -228,7 +229,8 @@ QByteArray GradeHtml(const std::vector<GradeRow>& rows, const QString& title) {
     QString html = QStringLiteral(
                        "<!DOCTYPE html>\n"
                        "<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-                       "<title>%1</title>\n<style>") .arg(Escaped(title)) +
+                       "<title>%1</title>\n<style>")
+                       .arg(Escaped(title)) +
                    QString::fromUtf8(kStyle) + QStringLiteral("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n").arg(Escaped(title));
     html += QStringLiteral(

@@ -13,9 +13,9 @@ namespace quillane::cli {
 
 // One harmony file of a class report: what the correction found, or why it could not check.
 struct GradeRow {
-    QString file;      // the path as the report shows it
-    QString code;      // the exercise's classification code
-    QString exercise;  // the exercise's name
+    QString file;          // the path as the report shows it
+    QString code;          // the exercise's classification code
+    QString exercise;      // the exercise's name
     bool checked = false;  // the correction ran to its verdict
     bool correct = false;  // ... and found nothing
     QString verdict;       // "correct" or the headline message, on one line
