@@ -84,7 +84,7 @@ void WriteAnswers(const char* exercise, int count, const QString& folder) {
 }
 
 // The class folder, written once for every run of the benchmark.
-const QString& ClassFolder() {
+QString ClassFolder() {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder) {
         folder = std::make_unique<QTemporaryDir>();
