@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         Convention{"ShortHelp", {"-h"}, 0, "Usage: quillane-cli COMMAND", ""},
         Convention{"Version", {"--version"}, 0, "quillane-cli " QUILLANE_VERSION "\n", ""},
         Convention{"NoCommand", {}, 2, "", "Usage: quillane-cli COMMAND"},
-        Convention{"UnknownCommand", {"grade"}, 2, "", "unknown command \"grade\""},
+        Convention{"UnknownCommand", {"frobnicate"}, 2, "", "unknown command \"frobnicate\""},
         Convention{"UnknownGeneralOption", {"--frobnicate"}, 2, "", "Usage: quillane-cli COMMAND"},
         Convention{"CheckHelp", {"check", "--help"}, 0, "Usage: quillane-cli check FILE.hm", ""},
         Convention{

@@ -16,6 +16,7 @@
 #include "count_command.h"
 #include "export_command.h"
 #include "nearest_command.h"
+#include "grade_command.h"
 #include "render_command.h"
 #include "sample_command.h"
 
@@ -38,6 +39,8 @@ const Command kCommands[] = {
      RunSampleCommand},
     {"nearest", "Find the correct answer nearest to a student's answer", NearestUsage,
      RunNearestCommand},
+    {"grade", "Check a class's harmony files and write one report (CSV or HTML)", GradeUsage,
+     RunGradeCommand},
 };
 
 QString GeneralUsage() {
