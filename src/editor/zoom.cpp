@@ -9,7 +9,8 @@ namespace quillane::editor {
 
 namespace {
 
-constexpr std::array<int, 13> kLadder = {50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
+constexpr std::array<int, 13> kLadder = {50,  67,  75,  90,  100, 110, 125,
+                                         150, 175, 200, 250, 300, 400};
 
 }  // namespace
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "document/coordinates.h"
 #include "editor/zoom.h"
 #include "running_program.h"
 
@@ -62,8 +64,21 @@ TEST(ZoomInProgram, TheSavedFileAfterEditsAtAnyZoomIsTheFileOfTheSameEditsAtFull
         }
         ASSERT_EQ(p.state.score.Notes.Size(), before + 3) << zoom;
         p.Run("mnuSelectEdit");
+        // The first save of an answer asks for its name.
+        QTemporaryDir answers;
+        const QString answer = answers.filePath(QStringLiteral("answer.hm"));
+        p.closer.answer = [&answer](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) {
+                return false;
+            }
+            dialog->selectFile(answer);
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        };
         p.Run("mnuFileSave");
-        QFile file(p.exercise);
+        QTest::qWait(100);
+        QFile file(answer);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray saved = file.readAll();
         EXPECT_NE(saved, original) << zoom;
@@ -88,9 +103,9 @@ TEST(ZoomInProgram, MenuCommandsTurnTheZoomAndTheScoreWindowFollowsThePanel) {
         const char* command;
         int zoom;
     };
-    for (const Step& step : {Step{"mnuViewZoomIn", 110}, Step{"mnuViewZoomIn", 125},
-                             Step{"mnuViewZoomOut", 110}, Step{"mnuViewZoomFull", 100},
-                             Step{"mnuViewZoomOut", 90}}) {
+    for (const Step& step :
+         {Step{"mnuViewZoomIn", 110}, Step{"mnuViewZoomIn", 125}, Step{"mnuViewZoomOut", 110},
+          Step{"mnuViewZoomFull", 100}, Step{"mnuViewZoomOut", 90}}) {
         p.Run(step.command);
         EXPECT_EQ(view.ZoomPercent(), step.zoom) << step.command;
         EXPECT_EQ(status.PanelText(QStringLiteral("Zoom")), editor::ZoomText(step.zoom));

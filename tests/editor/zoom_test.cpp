@@ -13,11 +13,17 @@ TEST(Zoom, StepsClimbAndDescendTheLadderAndStopAtItsEnds) {
         int out;
     };
     const Case cases[] = {
-        {100, 110, 90}, {50, 67, 50},   {400, 400, 300}, {67, 75, 50},
+        {100, 110, 90},
+        {50, 67, 50},
+        {400, 400, 300},
+        {67, 75, 50},
         // Between two steps (a fitted zoom): the next step in either direction.
-        {163, 175, 150}, {312, 400, 300}, {51, 67, 50},
+        {163, 175, 150},
+        {312, 400, 300},
+        {51, 67, 50},
         // Outside the range: clamped first.
-        {20, 67, 50},   {900, 400, 300},
+        {20, 67, 50},
+        {900, 400, 300},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ZoomInStep(c.from), c.in) << c.from;

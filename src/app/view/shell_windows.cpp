@@ -321,9 +321,9 @@ void ShellWindows::PlaceForZoom(int scoreTwips) {
     // The height asked for, or more when the controls of the score window need it, both as
     // at 100 %; then the score panel's growth at its zoom, as far as the frame has room.
     const editor::view::ScoreView* view = m_score->ScorePanel();
-    const int growth = (view->PanelHeightAt(view->ZoomPercent()) -
-                        view->PanelHeightAt(editor::kFullSizePercent)) *
-                       kTwipsPerPixel;
+    const int growth =
+        (view->PanelHeightAt(view->ZoomPercent()) - view->PanelHeightAt(editor::kFullSizePercent)) *
+        kTwipsPerPixel;
     const int natural = m_score->NaturalHeight() * kTwipsPerPixel - growth;
     m_layout.Place(width, height, std::max(scoreTwips, natural));
     m_layout.ScorePanelGrew(growth);

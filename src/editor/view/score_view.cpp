@@ -161,8 +161,8 @@ int ScoreView::ToScreen(int scorePixels) const {
 void ScoreView::SizeCanvases() {
     const int height = ToScreen(kCanvasHeight);
     for (int i = 0; i < 2; ++i) {
-        m_canvases[static_cast<size_t>(i)]->resize(
-            ToScreen(m_canvasWidths[static_cast<size_t>(i)]), height);
+        m_canvases[static_cast<size_t>(i)]->resize(ToScreen(m_canvasWidths[static_cast<size_t>(i)]),
+                                                   height);
     }
     m_canvases[2]->setGeometry(0, 0, ToScreen(kChordMemberCanvasWidth), height);
 }
@@ -189,8 +189,7 @@ int ScoreView::FitWidthPercent(int maxCanvasHeight) const {
         return editor::kFullSizePercent;
     }
     // The chord-member window is drawn at the same zoom beside the viewport.
-    const int scoreWidth =
-        m_canvasWidths[0] + (m_chordMemberOpen ? kChordMemberCanvasWidth : 0);
+    const int scoreWidth = m_canvasWidths[0] + (m_chordMemberOpen ? kChordMemberCanvasWidth : 0);
     return editor::FitWidthZoom(width(), scoreWidth, maxCanvasHeight, kCanvasHeight);
 }
 

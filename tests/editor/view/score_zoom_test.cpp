@@ -214,7 +214,7 @@ TEST(ZoomedHits, EveryZoomHitsWhatTheFullSizeHitsAtTheMappedPoint) {
         int zoom;
         int scroll;
     };
-    const Case cases[] = {{50, 0}, {75, 0}, {100, 0}, {150, 0}, {175, 0},
+    const Case cases[] = {{50, 0},  {75, 0},  {100, 0},   {150, 0}, {175, 0},
                           {200, 0}, {250, 0}, {250, 100}, {400, 0}, {400, 37}};
     for (const Case& c : cases) {
         f.view->SetZoomPercent(c.zoom);
@@ -352,11 +352,10 @@ TEST_F(ZoomedEditing, WritingAndDraggingEndWhereTheyEndAtFullSize) {
     const auto full = Edit(100);
     ASSERT_EQ(full.size(), 3u);
     // The dragged note went to slot 5.
-    EXPECT_EQ(std::count_if(full.begin(), full.end(),
-                            [](const auto& n) {
-                                return std::get<1>(n) == document::NoteLeftOfSlot(5);
-                            }),
-              1);
+    EXPECT_EQ(
+        std::count_if(full.begin(), full.end(),
+                      [](const auto& n) { return std::get<1>(n) == document::NoteLeftOfSlot(5); }),
+        1);
     for (int zoom : {250, 175, 50, 400}) {
         Reset();
         EXPECT_EQ(Edit(zoom), full) << zoom;
