@@ -307,6 +307,10 @@ protected:
         Click(OnStep(2, 20));
         Click(OnStep(3, 12));
         state.Mode = EditMode::Edit;
+        if (score.Notes.Size() != 3) {
+            ADD_FAILURE() << "the clicks at " << zoom << "% wrote " << score.Notes.Size();
+            return {};
+        }
         int first = 0;
         for (int i : score.Notes.Indices()) {
             first = first == 0 ? i : first;
