@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frame_layout.h"
 
+#include <algorithm>
+
 namespace quillane::app {
 
 void FrameLayout::Place(int frameWidth, int frameHeight, int scoreHeight) {
@@ -8,6 +10,16 @@ void FrameLayout::Place(int frameWidth, int frameHeight, int scoreHeight) {
     m_frameHeight = frameHeight;
     m_score = {0, 0, frameWidth - 200, scoreHeight};
     m_browser = {0, scoreHeight, frameWidth - 200, frameHeight - scoreHeight - 900};
+    m_scoreShortfall = 0;
+    Restack();
+}
+
+void FrameLayout::ScorePanelGrew(int twips) {
+    const int wanted = twips + m_scoreShortfall;
+    const int change = std::min(wanted, std::max(0, m_browser.height));
+    m_scoreShortfall = wanted - change;
+    m_score.height += change;
+    m_browser.height -= change;
     Restack();
 }
 

@@ -27,6 +27,11 @@ public:
     // A bar of the score window (toolbar or status bar, h twips high) was shown or hidden: the
     // score window grows or shrinks by h, the browser the opposite; the two are restacked.
     void BarVisible(bool visible, int h);
+    // The score panel grew (or, negative, shrank) by `twips` as its zoom changed: the score
+    // window follows and the browser takes what is left. The browser never goes below
+    // nothing; growth the frame has no room for is remembered and is the first to go when the
+    // panel shrinks again, so that a zoom and its way back leave the layout as it was.
+    void ScorePanelGrew(int twips);
     // Swaps the stacking (browser on top or below).
     void SetBrowserOnTop(bool onTop);
     // The frame was resized: the children take the new width, the browser the new height.
@@ -71,6 +76,7 @@ private:
     bool m_browserOnTop = false;
     TwipsRect m_panel;
     bool m_panelLoaded = false;
+    int m_scoreShortfall = 0;  // growth of the score panel the frame had no room for
 };
 
 }  // namespace quillane::app

@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
 #include "app/view/test_driver.h"
+#include "app/view_settings.h"
 #include "document/settings_record.h"
 #include "editor/author_login.h"
 #include "playback/devices/midi_device_choice.h"
@@ -131,6 +132,7 @@ int main(int argc, char* argv[]) {
         state.shell.AppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     }
     state.shell.SettingsPath = document::DefaultSettingsFilePath();
+    state.shell.ViewSettingsPath = app::UserViewSettingsPath();
     state.shell.AuthorMode = commandLine.author;
     state.shell.CommandLinePath = commandLine.file;
     state.shell.MidiPortName = commandLine.midiPort;

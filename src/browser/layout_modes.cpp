@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/layout_modes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quillane::browser {
 
 namespace {
-constexpr int kAllDisplayStep = 800;
-constexpr int kFlipStep = 400;
+constexpr int kAllDisplayStepAt100 = 800;
+constexpr int kFlipStepAt100 = 400;
 constexpr int kFrameMargin = 900;  // caption, menu and borders of the frame window
+
+// A step of the 100 % layout for a score window at stepPercent (at least 1 %).
+int ScaledStep(int step, int stepPercent) {
+    return step * std::max(stepPercent, 1) / 100;
+}
 
 // One flip move: by step unless closer than the step to the target.
 int MoveToward(int value, int target, int step) {
@@ -21,28 +27,29 @@ bool AllDisplayOn(int frameHeight, int scoreHeight, int browserHeight) {
 }
 
 AllDisplayPlan PlanAllDisplay(int frameHeight, int scoreHeight, BrowserSpan browser,
-                              bool browserOnTop) {
+                              bool browserOnTop, int stepPercent) {
+    const int allDisplayStep = ScaledStep(kAllDisplayStepAt100, stepPercent);
     AllDisplayPlan plan;
     plan.entering = !AllDisplayOn(frameHeight, scoreHeight, browser.height);
     BrowserSpan target;
     int step = 0;
     if (plan.entering) {
         target = {0, frameHeight - kFrameMargin};
-        step = -kAllDisplayStep;
+        step = -allDisplayStep;
     } else {
         target = {scoreHeight, frameHeight - scoreHeight - kFrameMargin};
-        step = kAllDisplayStep;
+        step = allDisplayStep;
     }
     if (browserOnTop) {
         // Flipped, the browser stays at the top and grows down over the score window.
         target.top = 0;
-        const int grow = plan.entering ? kAllDisplayStep : -kAllDisplayStep;
-        while (std::abs(target.height - browser.height) >= kAllDisplayStep) {
+        const int grow = plan.entering ? allDisplayStep : -allDisplayStep;
+        while (std::abs(target.height - browser.height) >= allDisplayStep) {
             browser.height += grow;
             plan.steps.push_back(browser);
         }
     } else {
-        while (std::abs(target.top - browser.top) >= kAllDisplayStep) {
+        while (std::abs(target.top - browser.top) >= allDisplayStep) {
             browser.top += step;
             browser.height = frameHeight - browser.top - kFrameMargin;
             plan.steps.push_back(browser);
@@ -53,7 +60,8 @@ AllDisplayPlan PlanAllDisplay(int frameHeight, int scoreHeight, BrowserSpan brow
 }
 
 FlipPlan PlanFlip(bool browserOnTop, int browserTop, int browserHeight, int scoreTop,
-                  int scoreHeight) {
+                  int scoreHeight, int stepPercent) {
+    const int flipStep = ScaledStep(kFlipStepAt100, stepPercent);
     FlipPlan plan;
     int browserTarget = 0;
     int scoreTarget = 0;
@@ -61,12 +69,12 @@ FlipPlan PlanFlip(bool browserOnTop, int browserTop, int browserHeight, int scor
     if (browserOnTop) {
         browserTarget = scoreHeight;
         scoreTarget = 0;
-        step = kFlipStep;
+        step = flipStep;
         plan.browserOnTop = false;
     } else {
         browserTarget = 0;
         scoreTarget = browserHeight;
-        step = -kFlipStep;
+        step = -flipStep;
         plan.browserOnTop = true;
     }
     while (browserTop != browserTarget || scoreTop != scoreTarget) {

@@ -22,15 +22,18 @@ bool AllDisplayOn(int frameHeight, int scoreHeight, int browserHeight);
 // after each step, the last one being the target. Entering grows the browser to the frame's
 // height − 900 at top 0 in 800-twip steps (from the top when the browser is already on top,
 // otherwise its top moves up); leaving takes it back under (or, flipped, above) the score.
+// The steps are those of a score shown at 100 %: stepPercent (the score panel's zoom)
+// scales them, so that a taller score window takes as many steps.
 struct AllDisplayPlan {
     bool entering = false;
     std::vector<BrowserSpan> steps;
 };
 AllDisplayPlan PlanAllDisplay(int frameHeight, int scoreHeight, BrowserSpan browser,
-                              bool browserOnTop);
+                              bool browserOnTop, int stepPercent = 100);
 
 // The flip as a run of steps: both tops move 400 twips per step in opposite directions and
 // snap to their targets once closer than 400. browserOnTop is the state after the flip.
+// stepPercent scales the step as for the all-display toggle.
 struct FlipStep {
     int browserTop = 0;
     int scoreTop = 0;
@@ -41,7 +44,7 @@ struct FlipPlan {
     std::vector<FlipStep> steps;
 };
 FlipPlan PlanFlip(bool browserOnTop, int browserTop, int browserHeight, int scoreTop,
-                  int scoreHeight);
+                  int scoreHeight, int stepPercent = 100);
 
 // The menu items whose enabled state all-display mode saves, in saving order.
 const QStringList& AllDisplaySavedMenus();

@@ -35,6 +35,31 @@ TEST(FrameLayout, BarsMoveTwipsBetweenScoreAndBrowserAndRestack) {
     EXPECT_EQ(layout.Browser(), (TwipsRect{0, 4650, 29800, 14450}));
 }
 
+TEST(FrameLayout, TheScoreWindowFollowsItsPanelAndAZoomBackRestoresTheLayout) {
+    FrameLayout layout;
+    layout.Place(24000, 15000);
+    layout.SetBrowserOnTop(true);
+    layout.ScorePanelGrew(3000);
+    EXPECT_EQ(layout.Score(), (TwipsRect{0, 6100, 23800, 8000}));
+    EXPECT_EQ(layout.Browser(), (TwipsRect{0, 0, 23800, 6100}));
+    // More than the browser has: it goes down to nothing, and the rest is owed.
+    layout.ScorePanelGrew(9000);
+    EXPECT_EQ(layout.Score().height, 14100);
+    EXPECT_EQ(layout.Browser().height, 0);
+    EXPECT_EQ(layout.Score().top, 0);
+    // Shrinking pays the debt first; the way back ends where it started.
+    layout.ScorePanelGrew(-2900);
+    EXPECT_EQ(layout.Score().height, 14100);
+    layout.ScorePanelGrew(-9100);
+    EXPECT_EQ(layout.Score(), (TwipsRect{0, 9100, 23800, 5000}));
+    EXPECT_EQ(layout.Browser(), (TwipsRect{0, 0, 23800, 9100}));
+    // A new placement owes nothing.
+    layout.ScorePanelGrew(20000);
+    layout.Place(24000, 15000);
+    layout.ScorePanelGrew(-1000);
+    EXPECT_EQ(layout.Score().height, 4000);
+}
+
 TEST(FrameLayout, SidePanelSlidesInAndOutInStepsOf300) {
     FrameLayout layout;
     layout.Place(24000, 15000);

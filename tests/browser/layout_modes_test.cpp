@@ -51,6 +51,20 @@ TEST(Flip, MovesBothWindowsAndTwiceReturnsThem) {
     EXPECT_EQ(down.steps.back(), (FlipStep{5000, 0}));
 }
 
+TEST(Flip, AZoomedScoreWindowTakesAsManyStepsAsAtFullSize) {
+    // The score window at 250 %: 12500 twips instead of 5000.
+    const FlipPlan up = PlanFlip(false, 12500, 3100, 0, 12500, 250);
+    EXPECT_EQ(up.steps.size(), 13u);
+    EXPECT_EQ(up.steps.front(), (FlipStep{11500, 1000}));
+    EXPECT_EQ(up.steps.back(), (FlipStep{0, 3100}));
+    const AllDisplayPlan in = PlanAllDisplay(20000, 12500, {12500, 6600}, false, 250);
+    const AllDisplayPlan inAtFullSize = PlanAllDisplay(12500, 5000, {5000, 6600}, false);
+    EXPECT_EQ(in.steps.size(), inAtFullSize.steps.size());
+    EXPECT_EQ(in.steps.back(), (BrowserSpan{0, 19100}));
+    // Half size: the steps halve.
+    EXPECT_EQ(PlanFlip(false, 2500, 3100, 0, 2500, 50).steps.front(), (FlipStep{2300, 200}));
+}
+
 TEST(AllDisplayMenus, LeavingRestoresExactlyTheSavedStates) {
     core::CommandStateTable commands;
     // Disabled before entering: must stay disabled after leaving.

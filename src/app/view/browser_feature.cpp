@@ -254,7 +254,7 @@ void BrowserFeature::ToggleAllDisplay() {
     const TwipsRect& b = m_layout.Browser();
     const browser::AllDisplayPlan plan =
         browser::PlanAllDisplay(m_layout.FrameHeight(), m_layout.Score().height, {b.top, b.height},
-                                m_layout.BrowserOnTop());
+                                m_layout.BrowserOnTop(), m_score.ScorePanel()->ZoomPercent());
     QAction* allButton = m_browser.ToolAction(QStringLiteral("AllDisplay"));
     QAction* flipButton = m_browser.ToolAction(QStringLiteral("Flip"));
     if (plan.entering) {
@@ -291,7 +291,8 @@ void BrowserFeature::Flip() {
     const TwipsRect& b = m_layout.Browser();
     const TwipsRect& s = m_layout.Score();
     const browser::FlipPlan plan =
-        browser::PlanFlip(m_layout.BrowserOnTop(), b.top, b.height, s.top, s.height);
+        browser::PlanFlip(m_layout.BrowserOnTop(), b.top, b.height, s.top, s.height,
+                          m_score.ScorePanel()->ZoomPercent());
     std::vector<std::function<void()>> steps;
     for (const browser::FlipStep& step : plan.steps) {
         steps.push_back([this, step] { m_layout.SetTops(step.scoreTop, step.browserTop); });

@@ -136,6 +136,10 @@ ChordFeature::ChordFeature(State state, ScoreWindow& window, core::IPrompter& pr
     m_controls->WindowSlid = [view](bool open) { view->SetChordMemberWindowOpen(open); };
     connect(view, &editor::view::ScoreView::stavesDrawn, this,
             [this, view] { m_controls->SetLinkVisible(view->Layout().chordOpenLinkVisible); });
+    // The controls stand on the chord-member canvas and the panel at the panel's zoom.
+    m_controls->SetZoom(view->ZoomPercent());
+    connect(view, &editor::view::ScoreView::zoomChanged, this,
+            [this](int, int to) { m_controls->SetZoom(to); });
 
     noteEditor.SelectChordBox = [this](int box) { m_boxes->SelectChordBox(box); };
 

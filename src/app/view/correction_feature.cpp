@@ -310,10 +310,11 @@ void CorrectionFeature::DuckTick() {
         m_duck->hide();
         return;
     }
-    const QWidget* viewport = m_window.ScorePanel()->Viewport(0);
+    const editor::view::ScoreView* view = m_window.ScorePanel();
+    const QWidget* viewport = view->Viewport(0);
     if (!m_duckHop.Running()) {
-        m_duck->move(viewport->x() + m_window.ScorePanel()->CanvasLeft() + m_duckX,
-                     viewport->y() + kDuckTop);
+        m_duck->move(viewport->x() + view->ToScreen(view->CanvasLeft() + m_duckX),
+                     viewport->y() + view->ToScreen(kDuckTop));
     }
 }
 

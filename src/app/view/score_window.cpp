@@ -25,8 +25,9 @@ ScoreStatusBar::ScoreStatusBar(QWidget* parent) : QWidget(parent) {
         const char* key;
         int width;  // 0 stretches
     };
-    for (const Panel& p : {Panel{"Key", 130}, Panel{"2", 60}, Panel{"3", 60}, Panel{"4", 60},
-                           Panel{"5", 60}, Panel{"File", 260}, Panel{"Text", 0}}) {
+    for (const Panel& p :
+         {Panel{"Key", 130}, Panel{"2", 60}, Panel{"3", 60}, Panel{"4", 60}, Panel{"5", 60},
+          Panel{"File", 260}, Panel{"Text", 0}, Panel{"Zoom", 50}}) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("sbPanel") + QString::fromLatin1(p.key));
         label->setFrameShape(QFrame::Panel);

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "app/command_map.h"
+#include "editor/zoom.h"
 
 namespace quillane::app::view {
 
@@ -145,6 +146,18 @@ void ShellWindows::CreateScoreWindow() {
     };
     m_sidePanels =
         std::make_unique<SidePanels>(m_state.layout, m_layout, [this] { ApplyLayout(); });
+    ZoomFeature::Links zoomLinks;
+    zoomLinks.scorePanelGrew = [this](int twips) {
+        if (!m_placed) {
+            return;  // the placement to come sizes the score window for the zoom
+        }
+        m_layout.ScorePanelGrew(twips);
+        ApplyLayout();
+    };
+    zoomLinks.clientHeight = [this] { return m_frame->ClientArea()->height(); };
+    zoomLinks.frozen = [this] { return m_browserFeature && m_browserFeature->AllDisplayOn(); };
+    m_zoomFeature = std::make_unique<ZoomFeature>(*m_score, m_dispatcher,
+                                                  m_state.shell.ViewSettingsPath, zoomLinks);
     EditorFeature::Links links;
     links.shell = [this] { return m_shell; };
     links.setFrameCaption = [this](const QString& caption) { SetFrameCaption(caption); };
@@ -249,11 +262,7 @@ void ShellWindows::CreateScoreWindow() {
                              m_state.commands, m_state.messages, m_state.chords, m_state.session},
         *m_score, m_prompter, m_dispatcher, *m_editorFeature, *m_correctionFeature,
         *m_playbackFeature, m_frame, [this](int twips) {
-            int width = 0;
-            int height = 0;
-            FrameTwips(width, height);
-            const int natural = m_score->NaturalHeight() * kTwipsPerPixel;
-            m_layout.Place(width, height, std::max(twips, natural));
+            PlaceForZoom(twips);
             m_layout.SetBrowserOnTop(m_state.layout.BrowserOnTop);
             ApplyLayout();
             SizeScorePanes();
@@ -308,14 +317,24 @@ void ShellWindows::FrameTwips(int& width, int& height) const {
     height = client->height() * kTwipsPerPixel + 900;
 }
 
-void ShellWindows::PlaceScoreWindow() {
+void ShellWindows::PlaceForZoom(int scoreTwips) {
     int width = 0;
     int height = 0;
     FrameTwips(width, height);
+    // The height asked for, or more when the controls of the score window need it, both as
+    // at 100 %; then the score panel's growth at its zoom, as far as the frame has room.
+    const editor::view::ScoreView* view = m_score->ScorePanel();
+    const int growth =
+        (view->PanelHeightAt(view->ZoomPercent()) - view->PanelHeightAt(editor::kFullSizePercent)) *
+        kTwipsPerPixel;
+    const int natural = m_score->NaturalHeight() * kTwipsPerPixel - growth;
+    m_layout.Place(width, height, std::max(scoreTwips, natural));
+    m_layout.ScorePanelGrew(growth);
+}
+
+void ShellWindows::PlaceScoreWindow() {
     // 5000 twips, or more when the controls of the score window need it.
-    const int scoreHeight =
-        std::max(kScoreWindowHeightTwips, m_score->NaturalHeight() * kTwipsPerPixel);
-    m_layout.Place(width, height, scoreHeight);
+    PlaceForZoom(kScoreWindowHeightTwips);
     m_layout.SetBrowserOnTop(m_state.layout.BrowserOnTop);
     m_placed = true;
     ApplyLayout();

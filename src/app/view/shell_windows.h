@@ -34,6 +34,7 @@
 #include "app/view/splash_window.h"
 #include "app/view/toolbar_icons.h"
 #include "app/view/undo_feature.h"
+#include "app/view/zoom_feature.h"
 
 namespace quillane::app::view {
 
@@ -58,6 +59,7 @@ public:
     CorrectionFeature* Correction() const { return m_correctionFeature.get(); }
     PlaybackFeature* Playback() const { return m_playbackFeature.get(); }
     BrowserFeature* BrowserPart() const { return m_browserFeature.get(); }
+    ZoomFeature* Zoom() const { return m_zoomFeature.get(); }
 
     // The score window becomes active (start-up end, focus coming from another window).
     void ActivateScoreWindow();
@@ -106,6 +108,9 @@ public:
 private:
     void ApplyLayout();
     void FrameTwips(int& width, int& height) const;
+    // Places the score window (at least scoreTwips high at 100 %, grown with the score
+    // panel's zoom) and the browser under it.
+    void PlaceForZoom(int scoreTwips);
     void FocusChanged(QWidget* old, QWidget* now);
 
     ProgramState& m_state;
@@ -134,6 +139,7 @@ private:
     std::unique_ptr<OptionsFeature> m_optionsFeature;          // options, hint, help, version
     std::unique_ptr<AnswerFeature> m_answerFeature;            // Answer by PC
     std::unique_ptr<RecoveryFeature> m_recoveryFeature;        // autosave, recovery, signals
+    std::unique_ptr<ZoomFeature> m_zoomFeature;                // the score panel's zoom
     class SessionEndView;
     std::unique_ptr<SessionEndView> m_sessionEndView;
     std::unique_ptr<SessionEnd> m_sessionEnd;

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "editor/zoom.h"
+
 namespace quillane::editor::view {
 
 namespace {
@@ -79,6 +81,12 @@ ChordMemberControls::ChordMemberControls(ChordBoxes& boxes, QWidget* memberCanva
     m_link->setStyleSheet(QStringLiteral(
         "color: rgb(150,150,150); border: 1px solid rgb(150,150,150); border-radius: 6px;"));
     m_link->hide();
+    for (QLabel* button : m_buttons) {
+        Record(button);
+    }
+    for (QLabel* label : {m_degree, m_letter, m_error, m_link}) {
+        Record(label);
+    }
 
     m_timer = new QTimer(this);
     m_timer->setInterval(ChordWindowSlider::kIntervalMs);
@@ -93,6 +101,25 @@ ChordMemberControls::ChordMemberControls(ChordBoxes& boxes, QWidget* memberCanva
     };
     m_boxes.RequestWindow = [this](bool open) { Slide(open); };
     Sync();
+}
+
+void ChordMemberControls::Record(QWidget* widget) {
+    m_placed.push_back({widget, widget->geometry(), widget->font()});
+}
+
+void ChordMemberControls::SetZoom(int percent) {
+    const auto scale = [percent](int pixels) { return ToScreen(pixels, percent); };
+    for (const Placed& p : m_placed) {
+        QFont font = p.font100;
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+        } else if (font.pixelSize() > 0) {
+            font.setPixelSize(scale(font.pixelSize()));
+        }
+        p.widget->setFont(font);
+        p.widget->setGeometry(scale(p.at100.x()), scale(p.at100.y()), scale(p.at100.width()),
+                              scale(p.at100.height()));
+    }
 }
 
 void ChordMemberControls::SetLinkVisible(bool visible) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "editor/chord_boxes.h"
 
@@ -41,6 +42,8 @@ public:
     void Slide(bool open);
     // Closes at once, without sliding (new score, loading).
     void CloseNow();
+    // Places and sizes the controls and their texts for the score panel's zoom (percent).
+    void SetZoom(int percent);
 
     QLabel* Button(int index) const { return m_buttons[static_cast<size_t>(index)]; }
     QLabel* DegreeName() const { return m_degree; }
@@ -56,7 +59,16 @@ private:
     void Step();
     void PaintButton(int index, bool hover);
 
+    // A control's place and font at 100 %.
+    struct Placed {
+        QWidget* widget;
+        QRect at100;
+        QFont font100;
+    };
+    void Record(QWidget* widget);
+
     ChordBoxes& m_boxes;
+    std::vector<Placed> m_placed;
     std::array<QLabel*, 5> m_buttons{};
     QLabel* m_degree = nullptr;
     QLabel* m_letter = nullptr;

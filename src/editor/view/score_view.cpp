@@ -9,9 +9,12 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "document/coordinates.h"
+#include "editor/zoom.h"
 #include "render/score_glyphs.h"
 
 namespace quillane::editor::view {
@@ -143,11 +146,64 @@ QWidget* ScoreView::Viewport(int index) const {
     return index >= 0 && index < 2 ? m_viewports[static_cast<size_t>(index)] : nullptr;
 }
 
+int ScoreView::InnerScoreWidth() const {
+    return editor::ToScoreLength(width(), m_zoom);
+}
+
+QPointF ScoreView::ToScreen(QPointF scorePoint) const {
+    return editor::ToScreenPoint(scorePoint, m_zoom);
+}
+
+int ScoreView::ToScreen(int scorePixels) const {
+    return editor::ToScreen(scorePixels, m_zoom);
+}
+
+void ScoreView::SizeCanvases() {
+    const int height = ToScreen(kCanvasHeight);
+    for (int i = 0; i < 2; ++i) {
+        m_canvases[static_cast<size_t>(i)]->resize(ToScreen(m_canvasWidths[static_cast<size_t>(i)]),
+                                                   height);
+    }
+    m_canvases[2]->setGeometry(0, 0, ToScreen(kChordMemberCanvasWidth), height);
+}
+
+void ScoreView::SetZoomPercent(int percent) {
+    const int zoom = editor::ClampZoom(percent);
+    if (zoom == m_zoom) {
+        return;
+    }
+    const int from = m_zoom;
+    m_zoom = zoom;
+    m_notePanel->hide();
+    SizeCanvases();
+    if (m_chordMemberOpen) {
+        m_viewportLeft = kChordMemberCanvasWidth;
+    }
+    FormResize();
+    Refresh();
+    emit zoomChanged(from, zoom);
+}
+
+int ScoreView::FitWidthPercent(int maxCanvasHeight) const {
+    if (m_layout.measures <= 0) {
+        return editor::kFullSizePercent;
+    }
+    // The chord-member window is drawn at the same zoom beside the viewport.
+    const int scoreWidth = m_canvasWidths[0] + (m_chordMemberOpen ? kChordMemberCanvasWidth : 0);
+    return editor::FitWidthZoom(width(), scoreWidth, maxCanvasHeight, kCanvasHeight);
+}
+
+int ScoreView::PanelHeightAt(int percent) const {
+    const int canvas = editor::ToScreen(kCanvasHeight, percent);
+    return canvas + m_scrollBar->sizeHint().height() + (m_answerVisible ? canvas : 0);
+}
+
 bool ScoreView::DrawStaves() {
     // The panel may not have been shown (and resized) yet.
-    m_viewportWidth = std::max(0, m_chordMemberOpen ? width() - kChordMemberCanvasWidth : width());
+    m_viewportWidth = std::max(
+        0, m_chordMemberOpen ? InnerScoreWidth() - kChordMemberCanvasWidth : InnerScoreWidth());
     DrawStavesInput input;
-    input.mainCanvasWidth = m_canvases[0]->width();
+    input.mainCanvasWidth = m_canvasWidths[0];
     input.viewportWidth = m_viewportWidth;
     input.keyNameLanguage = m_settings.keyNameLanguage;
     const auto layout = editor::DrawStaves(m_score, input, m_statusBar, m_settings.prompter);
@@ -163,9 +219,9 @@ bool ScoreView::DrawStaves() {
     m_front.clear();
     m_capturing = false;
     for (int i = 0; i < 2; ++i) {
-        m_canvases[static_cast<size_t>(i)]->resize(m_layout.canvases[static_cast<size_t>(i)].width,
-                                                   kCanvasHeight);
+        m_canvasWidths[static_cast<size_t>(i)] = m_layout.canvases[static_cast<size_t>(i)].width;
     }
+    SizeCanvases();
     SetAnswerCanvasVisible(false);
     ApplyScrollBar(m_layout.scrollBar);
     Refresh();
@@ -181,7 +237,7 @@ void ScoreView::Refresh() {
 
 void ScoreView::FormResize() {
     ResizeInput input;
-    input.innerWidth = width();
+    input.innerWidth = InnerScoreWidth();
     input.chordMemberWindowOpen = m_chordMemberOpen;
     input.viewportHeight = kCanvasHeight;
     input.scrollBarHeight = m_scrollBar->sizeHint().height();
@@ -194,10 +250,11 @@ void ScoreView::FormResize() {
             CanvasFrame& frame = m_layout.canvases[static_cast<size_t>(i)];
             frame.width = paneWidth;
             frame.staffRight = paneWidth - 45;
-            m_canvases[static_cast<size_t>(i)]->resize(paneWidth, kCanvasHeight);
+            m_canvasWidths[static_cast<size_t>(i)] = paneWidth;
         }
+        SizeCanvases();
     }
-    input.canvasWidth = m_canvases[0]->width();
+    input.canvasWidth = m_canvasWidths[0];
     const ResizeLayout fitted = editor::FormResize(input);
     m_viewportWidth = fitted.viewportWidth;
     if (m_chordMemberOpen) {
@@ -222,23 +279,28 @@ void ScoreView::ApplyScrollBar(const ScrollBarState& state) {
 }
 
 void ScoreView::ApplyScroll(int value) {
-    m_canvasLeft = CanvasLeftOfScroll(value, m_viewportWidth, m_canvases[0]->width());
+    m_canvasLeft = CanvasLeftOfScroll(value, m_viewportWidth, m_canvasWidths[0]);
     PlaceCanvases();
     emit scrollValueChanged(value);
 }
 
 void ScoreView::PlaceCanvases() {
     const int scrollHeight = m_scrollBar->sizeHint().height();
-    m_viewports[0]->setGeometry(m_viewportLeft, 0, std::max(0, m_viewportWidth), kCanvasHeight);
-    m_scrollBar->setGeometry(m_viewportLeft, kCanvasHeight, std::max(0, m_viewportWidth),
-                             scrollHeight);
-    m_viewports[1]->setGeometry(m_viewportLeft, kCanvasHeight + scrollHeight,
-                                std::max(0, m_viewportWidth), kCanvasHeight);
+    const int left = ToScreen(m_viewportLeft);
+    // At 100 % the viewport is the score's width; zoomed it reaches the panel's right edge
+    // (the score's width rounds down to whole score pixels).
+    const int viewportWidth =
+        m_zoom == editor::kFullSizePercent
+            ? std::max(0, m_viewportWidth)
+            : std::max(0, std::max(ToScreen(m_viewportWidth), width() - left));
+    const int canvasHeight = ToScreen(kCanvasHeight);
+    m_viewports[0]->setGeometry(left, 0, viewportWidth, canvasHeight);
+    m_scrollBar->setGeometry(left, canvasHeight, viewportWidth, scrollHeight);
+    m_viewports[1]->setGeometry(left, canvasHeight + scrollHeight, viewportWidth, canvasHeight);
     for (int i = 0; i < 2; ++i) {
-        m_canvases[static_cast<size_t>(i)]->move(m_canvasLeft, 0);
+        m_canvases[static_cast<size_t>(i)]->move(ToScreen(m_canvasLeft), 0);
     }
-    const int height = kCanvasHeight + scrollHeight + (m_answerVisible ? kCanvasHeight : 0);
-    setMinimumHeight(height);
+    setMinimumHeight(PanelHeightAt(m_zoom));
 }
 
 int ScoreView::ScrollValue() const {
@@ -260,7 +322,7 @@ int ScoreView::ViewportWidth() const {
     return m_viewportWidth;
 }
 int ScoreView::CanvasWidth() const {
-    return m_canvases[0]->width();
+    return m_canvasWidths[0];
 }
 
 void ScoreView::StartContinuousScroll(int direction, int intervalMs) {
@@ -340,7 +402,7 @@ void ScoreView::CalcIndicator(int slot, int phase, bool placeBar) {
     view.scrollBarVisible = !m_scrollBar->isHidden();
     view.value = m_scrollBar->value();
     view.canvasLeft = m_canvasLeft;
-    view.canvasWidth = m_canvases[0]->width();
+    view.canvasWidth = m_canvasWidths[0];
     view.viewportWidth = m_viewportWidth;
     const PlayBarUpdate update =
         editor::CalcIndicator(slot, phase, m_layout.beats, placeBar, view, m_follower);
@@ -410,7 +472,7 @@ void ScoreView::BringToFront(ElementKind kind, int index) {
 void ScoreView::CanvasMouseEvent(int canvas, QMouseEvent* event, int type) {
     CanvasMouse mouse;
     mouse.canvas = canvas;
-    mouse.pos = event->position();
+    mouse.pos = editor::ToScorePoint(event->position(), m_zoom);
     mouse.button = event->button();
     mouse.buttons = event->buttons();
     mouse.modifiers = event->modifiers();
@@ -470,8 +532,8 @@ void ScoreView::ShowPointerFeedback(QPointF pos) {
         m_notePanel->setText(feedback->panelCaption);
         m_notePanel->adjustSize();
         // The panel stands its own width right of the pointer.
-        m_notePanel->move(static_cast<int>(feedback->panelLeft) + m_notePanel->width(),
-                          static_cast<int>(feedback->panelTop));
+        m_notePanel->move(ToScreen(static_cast<int>(feedback->panelLeft)) + m_notePanel->width(),
+                          ToScreen(static_cast<int>(feedback->panelTop)));
         m_notePanel->raise();
         m_notePanel->show();
     } else {
@@ -498,6 +560,22 @@ void ScoreView::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
+void ScoreView::wheelEvent(QWheelEvent* event) {
+    // The canvases and viewports leave the wheel to the panel.
+    if (!(event->modifiers() & Qt::ControlModifier) || (zoomAllowed && !zoomAllowed())) {
+        m_wheelTurn = 0;
+        QWidget::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    m_wheelTurn += event->angleDelta().y();
+    const int notches = m_wheelTurn / 120;
+    if (notches != 0) {
+        m_wheelTurn -= notches * 120;
+        SetZoomPercent(editor::ZoomAfterWheel(m_zoom, notches));
+    }
+}
+
 bool ScoreView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove &&
         (watched == m_viewports[0] || watched == m_viewports[1])) {
@@ -522,9 +600,19 @@ void ScoreCanvas::paintEvent(QPaintEvent* /*event*/) {
     const CanvasFrame& frame = m_view->m_layout.canvases[static_cast<size_t>(m_index)];
     p.fillRect(rect(), Qt::white);
 
+    // The score is drawn in its own pixels; zoomed, one scale takes them to the screen and
+    // the lines thicken with it (never below a screen pixel).
+    const int zoom = m_view->m_zoom;
+    QPen linePen(Qt::black, 0);
+    if (zoom != editor::kFullSizePercent) {
+        p.scale(zoom / 100.0, zoom / 100.0);
+        linePen = QPen(Qt::black, std::max(1.0, std::round(zoom / 100.0)));
+        linePen.setCosmetic(true);
+    }
+
     // Staff lines, bar lines, measure numbers and the brace: 1 px black lines on whole pixels.
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(Qt::black, 0));
+    p.setPen(linePen);
     const int right = frame.staffRight;
     if (right >= kStaffLeft) {
         for (int y : kTrebleLineYs) {
@@ -641,6 +729,20 @@ void ScoreCanvas::keyReleaseEvent(QKeyEvent* event) {
     if (m_index == document::kMainCanvas) {
         emit m_view->keyReleased(event->key(), event->modifiers());
     }
+}
+
+bool ScoreCanvas::event(QEvent* event) {
+    // In the play mode the keypad's + and - (with Ctrl too) set the tempo: they do not reach
+    // the zoom's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && m_view->m_mode == EditMode::Play) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::KeypadModifier) &&
+            (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 bool ScoreCanvas::focusNextPrevChild(bool /*next*/) {

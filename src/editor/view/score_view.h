@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "core/command_state.h"
@@ -32,7 +33,8 @@ struct ElementHit {
     bool operator==(const ElementHit&) const = default;
 };
 
-// One mouse event on a canvas, in canvas pixels. While a button is held the element that
+// One mouse event on a canvas, in canvas pixels (the score's pixels at 100 %, whatever the
+// zoom). While a button is held the element that
 // received the press keeps receiving the moves and the release (mouse capture).
 struct CanvasMouse {
     int canvas = 0;
@@ -57,6 +59,13 @@ struct ScoreViewSettings {
 // Score on its canvas, ledger lines of the notes, the play bar and the note-name panel, and
 // reports raw mouse and key input in canvas pixels through signals.
 //
+// The zoom (50 % to 400 %) is one scale from the score's pixels to the screen: the canvases
+// paint the score at 100 % geometry through it (glyphs from the music font at the zoomed
+// size), and every pointer position comes back through its inverse before anything is hit
+// or reported. Positions, widths and scroll places the view gives and takes are in the
+// score's pixels; only the widgets' own geometry is on the screen's scale. Ctrl + wheel over
+// the panel turns the zoom a step per notch.
+//
 // The Score is the model: whoever changes it calls Refresh(). The status bar may be null.
 // The command table is read for the note-name panel option ("mnuViewNotePanel") and must
 // outlive the view, as must the Score.
@@ -76,6 +85,23 @@ public:
     const StaffLayout& Layout() const { return m_layout; }
     bool MusicFontLoaded() const { return m_musicFontLoaded; }
     void SetKeyNameLanguage(int language) { m_settings.keyNameLanguage = language; }
+
+    // The zoom in percent (100: the score's pixels are the screen's). Setting it lays out
+    // the canvases and viewports again at the new scale and emits zoomChanged.
+    int ZoomPercent() const { return m_zoom; }
+    void SetZoomPercent(int percent);
+    // The zoom at which the score fills the panel's width, with the canvas at most
+    // maxCanvasHeight screen pixels high (0: no limit); 100 for a score without measures.
+    int FitWidthPercent(int maxCanvasHeight = 0) const;
+    // The panel's height in screen pixels at a zoom: canvas, scroll bar and, when shown, the
+    // answer canvas.
+    int PanelHeightAt(int percent) const;
+    bool AnswerCanvasVisible() const { return m_answerVisible; }
+    // Asked before the wheel turns the zoom; unset allows it.
+    std::function<bool()> zoomAllowed;
+    // A point of a canvas in the score's pixels on the screen, relative to the canvas widget.
+    QPointF ToScreen(QPointF scorePoint) const;
+    int ToScreen(int scorePixels) const;
 
     // The canvases (0 main, 1 answer, 2 chord members) and the main scroll bar.
     ScoreCanvas* Canvas(int index) const;
@@ -105,6 +131,7 @@ public:
     QLabel* NoteNamePanel() const { return m_notePanel; }
 
     // Scrolling. The scroll value (0..100) places canvases 0 and 1 inside their viewports.
+    // The left edge, viewport width and canvas width are in the score's pixels.
     int ScrollValue() const;
     void SetScrollValue(int value);
     int CanvasLeft() const;
@@ -159,10 +186,12 @@ signals:
     void countersChanged(int measure, int beat, int phase);
     void stavesDrawn();
     void scrollValueChanged(int value);
+    void zoomChanged(int fromPercent, int toPercent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -176,6 +205,9 @@ private:
     void ApplyScrollBar(const ScrollBarState& state);
     void PlaceCanvases();
     void ContinuousScrollStep(int direction);
+    void SizeCanvases();
+    // The panel's width in the score's pixels.
+    int InnerScoreWidth() const;
 
     document::Score& m_score;
     core::CommandStateTable& m_commands;
@@ -192,6 +224,11 @@ private:
     QLabel* m_notePanel = nullptr;
     std::array<QTimer*, 2> m_scrollTimers{};
 
+    int m_zoom = 100;
+    int m_wheelTurn = 0;  // wheel units turned towards the next notch
+    // In the score's pixels: the widths of canvases 0 and 1, the left edge of viewport 0
+    // (the chord-member window's slide), its width, and the left edge of the canvases in it.
+    std::array<int, 2> m_canvasWidths{};
     int m_viewportLeft = 0;
     int m_viewportWidth = 0;
     int m_canvasLeft = 0;
@@ -222,6 +259,7 @@ public:
     int Index() const { return m_index; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

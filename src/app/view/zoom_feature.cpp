@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/view/zoom_feature.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+#include "app/frame_layout.h"
+#include "app/view_settings.h"
+#include "editor/zoom.h"
+
+namespace quillane::app::view {
+
+ZoomFeature::ZoomFeature(ScoreWindow& window, CommandDispatcher& dispatcher, QString settingsPath,
+                         Links links)
+    : m_window(window), m_settingsPath(std::move(settingsPath)), m_links(std::move(links)) {
+    editor::view::ScoreView* view = m_window.ScorePanel();
+    const auto turn = [this](std::function<int(int)> next) {
+        if (m_links.frozen && m_links.frozen()) {
+            return;
+        }
+        SetZoom(next(m_window.ScorePanel()->ZoomPercent()));
+    };
+    dispatcher.Register(QStringLiteral("mnuViewZoomIn"),
+                        [turn] { turn([](int z) { return editor::ZoomInStep(z); }); });
+    dispatcher.Register(QStringLiteral("mnuViewZoomOut"),
+                        [turn] { turn([](int z) { return editor::ZoomOutStep(z); }); });
+    dispatcher.Register(QStringLiteral("mnuViewZoomFull"),
+                        [turn] { turn([](int) { return editor::kFullSizePercent; }); });
+    dispatcher.Register(QStringLiteral("mnuViewZoomFit"),
+                        [this, turn] { turn([this](int) { return FitZoom(); }); });
+    view->zoomAllowed = [this] { return !(m_links.frozen && m_links.frozen()); };
+    connect(view, &editor::view::ScoreView::zoomChanged, this, &ZoomFeature::ZoomChanged);
+
+    const int stored = StoredZoomPercent(m_settingsPath);
+    m_window.StatusBar()->SetPanel(QStringLiteral("Zoom"), editor::ZoomText(stored));
+    if (stored != view->ZoomPercent()) {
+        view->SetZoomPercent(stored);
+    }
+}
+
+void ZoomFeature::SetZoom(int percent) {
+    m_window.ScorePanel()->SetZoomPercent(editor::ClampZoom(percent));
+}
+
+int ZoomFeature::FitZoom() const {
+    const editor::view::ScoreView* view = m_window.ScorePanel();
+    int canvasHeight = 0;
+    if (m_links.clientHeight) {
+        // Toolbar, indicator strip and status bar stay; the scroll bar stays under each canvas.
+        const int chrome = m_window.NaturalHeight() - view->minimumHeight();
+        const int rows = view->AnswerCanvasVisible() ? 2 : 1;
+        canvasHeight = std::max(
+            1, (m_links.clientHeight() - chrome - rows * view->ScrollBar()->sizeHint().height()) /
+                   rows);
+    }
+    return view->FitWidthPercent(canvasHeight);
+}
+
+void ZoomFeature::ZoomChanged(int from, int to) {
+    const editor::view::ScoreView* view = m_window.ScorePanel();
+    m_window.StatusBar()->SetPanel(QStringLiteral("Zoom"), editor::ZoomText(to));
+    StoreZoomPercent(m_settingsPath, to);
+    if (m_links.scorePanelGrew) {
+        m_links.scorePanelGrew((view->PanelHeightAt(to) - view->PanelHeightAt(from)) *
+                               kTwipsPerPixel);
+    }
+}
+
+}  // namespace quillane::app::view
