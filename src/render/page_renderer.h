@@ -24,6 +24,10 @@ struct PageInput {
     QString keyName;
     int keyNameLanguage = 2;  // 0 German, 1 English, 2 Japanese
     QString musicFamily;      // family of the loaded music font; "" for a text font
+    // Printed pages: the exercise's title after the code on the title line, and the number
+    // of its first measure above the start of every system.
+    QString title;
+    bool barNumbers = false;
 };
 
 // The key name of a score as the status bar shows it ("ハ長調 :").
@@ -54,7 +58,8 @@ constexpr int kPrintResolution = 360;
 bool RenderPrinterPages(QPagedPaintDevice& device, const print::PageLayout& layout,
                         const PageInput& input, bool paged, core::IPrompter* prompter);
 
-// Writes the page as a vector PDF on A4 pages (all systems, paged). The file is replaced
+// Writes the page as a vector PDF on A4 pages (all systems, paged), with the exercise's title
+// (print::ExerciseTitle) beside its code and bar numbers. The file is replaced
 // completely or not at all. Fails with the failure's description.
 core::Result<void, QString> WritePdf(const QString& path, const print::PageLayout& layout,
                                      const PageInput& input);

@@ -2,7 +2,10 @@
 #include "app/view/print_feature.h"
 
 #include "document/note_pitch.h"
+#include <QFileInfo>
+
 #include "print/export_flow.h"
+#include "print/view/handout_dialog.h"
 
 namespace quillane::app::view {
 
@@ -23,6 +26,7 @@ PrintFeature::PrintFeature(State state, core::IPrompter& prompter, CommandDispat
     dispatcher.Register(QStringLiteral("mnuFileBmpTrim"),
                         [this] { OpenPreview(PreviewWindow::Tag::BmpT); });
     dispatcher.Register(QStringLiteral("mnuFilePdf"), [this] { ExportPdf(); });
+    dispatcher.Register(QStringLiteral("mnuFileHandout"), [this] { PrintHandout(); });
 }
 
 PrintFeature::~PrintFeature() {
@@ -67,6 +71,22 @@ void PrintFeature::ExportPdf() {
                               m_prompter.Show(written.error());
                           }
                       });
+}
+
+void PrintFeature::PrintHandout() {
+    m_dialogs->SetParent(m_dialogParent);
+    print::view::HandoutJob job;
+    // The open score is offered when it is an exercise (it has measures).
+    if (m_state.score.Exercise.MeasureCount > 0) {
+        job.open = &m_state.score;
+        const QString file = QFileInfo(m_state.document.CurrentFilePath).fileName();
+        job.openName = file.isEmpty() ? m_state.score.Exercise.ClassificationCode : file;
+    }
+    job.context.messages = &m_state.messages;
+    job.context.chordDefinitionCount = m_state.chords.Count();
+    job.catalogue = &m_state.chords;
+    job.musicFamily = m_musicFamily;
+    print::view::RunHandoutCommand(job, m_state.document, *m_dialogs, m_prompter, m_dialogParent);
 }
 
 }  // namespace quillane::app::view
