@@ -200,8 +200,8 @@ core::Result<std::vector<HandoutEntry>, QString> PrepareHandout(
     for (const HandoutSource& source : sources) {
         HandoutEntry entry;
         entry.input.exercise = source.score.Exercise;
+        // The title line names the key; the key name under the first system is left out.
         entry.input.keyNameLanguage = 2;
-        entry.input.keyName = KeyNameOfScore(entry.input.exercise, entry.input.keyNameLanguage);
         entry.input.musicFamily = musicFamily;
         entry.input.barNumbers = true;
         const uint64_t seed = seeds();
