@@ -257,6 +257,12 @@ bool RenderPrinterPages(QPagedPaintDevice& device, const PageLayout& layout, con
     return painter.end();
 }
 
+PageInput TitledPdfPage(PageInput input) {
+    input.title = ExerciseTitle(input.exercise);
+    input.barNumbers = true;
+    return input;
+}
+
 core::Result<void, QString> WritePdf(const QString& path, const PageLayout& layout,
                                      const PageInput& input) {
     QByteArray bytes;
@@ -269,10 +275,7 @@ core::Result<void, QString> WritePdf(const QString& path, const PageLayout& layo
         writer.setResolution(kPrintResolution);
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        PageInput page = input;
-        page.title = ExerciseTitle(input.exercise);
-        page.barNumbers = true;
-        if (!RenderPrinterPages(writer, layout, page, true, nullptr)) {
+        if (!RenderPrinterPages(writer, layout, input, true, nullptr)) {
             return core::Fail(QStringLiteral("PDFを作成できません。"));
         }
     }

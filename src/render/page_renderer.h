@@ -58,8 +58,11 @@ constexpr int kPrintResolution = 360;
 bool RenderPrinterPages(QPagedPaintDevice& device, const print::PageLayout& layout,
                         const PageInput& input, bool paged, core::IPrompter* prompter);
 
-// Writes the page as a vector PDF on A4 pages (all systems, paged), with the exercise's title
-// (print::ExerciseTitle) beside its code and bar numbers. The file is replaced
+// The page as the PDF export writes it: the exercise's title (print::ExerciseTitle) beside
+// its code, and bar numbers.
+PageInput TitledPdfPage(PageInput input);
+
+// Writes the page as a vector PDF on A4 pages (all systems, paged). The file is replaced
 // completely or not at all. Fails with the failure's description.
 core::Result<void, QString> WritePdf(const QString& path, const print::PageLayout& layout,
                                      const PageInput& input);

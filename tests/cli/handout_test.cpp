@@ -164,7 +164,7 @@ std::vector<Word> PdfWords(const QString& pdf) {
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     std::vector<Word> words;
     const QRegularExpression word(QStringLiteral(
-        R"(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)"));
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
     int page = -1;
     for (const QString& line : QString::fromUtf8(run.out).split(u'\n')) {
         if (line.contains(QStringLiteral("<page "))) {
@@ -478,6 +478,48 @@ TEST(HandoutAnswers, WithoutAnswersOnlyTheGivenLineAndEmptyBoxesAreDrawn) {
             print::LayOutPage(entry.input.exercise, 900, print::PageVariant::Normal);
         EXPECT_TRUE(print::PlaceElements(layout, *elements).chordNames.empty());
     }
+}
+
+TEST(HandoutAnswers, AnOpenAnswerLosesTheStudentsNotesAndTheirSigns) {
+    core::ChordCatalogue catalogue;
+    ASSERT_TRUE(catalogue.Load(kData + QStringLiteral("Chord2.crd")));
+    core::MessageTable messages;
+    ASSERT_EQ(messages.Load(kData + QStringLiteral("Message1.mgt")),
+              core::MessageTable::LoadStatus::Ok);
+    const score::LoadContext context{&messages, catalogue.Count()};
+    // A student's finished answer to q05 (one the generator drew), saved and opened again.
+    const auto sources = render::LoadHandoutSources({Exercise(5)}, context);
+    ASSERT_TRUE(sources);
+    const auto first = render::DrawAnswer((*sources)[0].score, catalogue, 1);
+    ASSERT_TRUE(first) << first.error().toStdString();
+    QTemporaryDir dir;
+    document::HarmonyFile file;
+    file.Exercise = (*sources)[0].score.Exercise;
+    file.Elements = *first;
+    const QString saved = dir.filePath(QStringLiteral("answer.hm"));
+    ASSERT_TRUE(document::WriteHarmonyFile(saved, file));
+    const auto answer = score::LoadHarmonyScore(saved, context);
+    ASSERT_TRUE(answer);
+    int given = 0;
+    for (const int i : answer->Notes.Indices()) {
+        given += score::IsGivenNote(*answer->Notes.Find(i)) ? 1 : 0;
+    }
+    ASSERT_LT(given, answer->Notes.Size());  // the fixture has the student's notes
+
+    const document::Score exercise = render::ExerciseOnly(*answer);
+    EXPECT_EQ(exercise.Notes.Size(), given);
+    for (const int i : exercise.Notes.Indices()) {
+        EXPECT_TRUE(score::IsGivenNote(*exercise.Notes.Find(i)));
+    }
+    for (const int i : exercise.Symbols.Indices()) {
+        bool ok = false;
+        const int note = exercise.Symbols.Find(i)->Tag.toInt(&ok);
+        EXPECT_TRUE(!ok || exercise.Notes.Exists(note)) << "sign of note " << note;
+    }
+    EXPECT_EQ(exercise.Chords.Size(), answer->Chords.Size());
+    // A new answer can be drawn over what is left.
+    const auto drawn = render::DrawAnswer(*answer, catalogue, 11);
+    EXPECT_TRUE(drawn) << drawn.error().toStdString();
 }
 
 }  // namespace

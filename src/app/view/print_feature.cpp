@@ -66,7 +66,7 @@ void PrintFeature::ExportPdf() {
     const int width = m_preview ? m_preview->Viewport()->width() : print::kDefaultViewportWidth;
     // Drawn onto its A4 pages on the export thread; the window goes on.
     m_pdfWorker.Start(*path, print::LayOutPage(input.exercise, width, print::PageVariant::Normal),
-                      input, [this](const core::Result<void, QString>& written) {
+                      render::TitledPdfPage(input), [this](const core::Result<void, QString>& written) {
                           if (!written) {
                               m_prompter.Show(written.error());
                           }

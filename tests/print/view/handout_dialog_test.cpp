@@ -13,7 +13,9 @@
 
 #include "core/chord_catalogue.h"
 #include "core/message_table.h"
+#include "document/harmony_file.h"
 #include "print/view/handout_dialog.h"
+#include "render/handout.h"
 #include "render/score_glyphs.h"
 #include "../../scripted_dialogs.h"
 
@@ -114,18 +116,28 @@ struct Data {
 
 TEST(HandoutDialog, WritesTheOpenExerciseWithItsStudentNotesTakenOffAndTheFiles) {
     Data data;
-    // The open score: a student's answer with faults (its notes are no part of the sheet).
-    const auto open = score::LoadHarmonyScore(
-        QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/a_minor_faults.hm"), data.job.context);
+    // The open score: q04 (A minor) with a student's finished answer in it (one the generator
+    // drew, saved and opened again); the sheet draws another answer over its given line.
+    QTemporaryDir dir;
+    const auto exercise = score::LoadHarmonyScore(kData + QStringLiteral("contents/ex/q04.hm"),
+                                                  data.job.context);
+    ASSERT_TRUE(exercise);
+    const auto answer = render::DrawAnswer(*exercise, data.catalogue, 1);
+    ASSERT_TRUE(answer);
+    document::HarmonyFile file;
+    file.Exercise = exercise->Exercise;
+    file.Elements = *answer;
+    const QString saved = dir.filePath(QStringLiteral("answer.hm"));
+    ASSERT_TRUE(document::WriteHarmonyFile(saved, file));
+    const auto open = score::LoadHarmonyScore(saved, data.job.context);
     ASSERT_TRUE(open);
     data.job.open = &*open;
-    data.job.openName = QStringLiteral("a_minor_faults.hm");
+    data.job.openName = QStringLiteral("answer.hm");
     HandoutChoice choice;
     choice.openExercise = true;
     choice.files = {kData + QStringLiteral("st02.hm")};
     choice.options.seed = 3;
     choice.options.answers = true;
-    QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     RecordingPrompter prompter;
     ASSERT_TRUE(WriteChosenHandout(choice, data.job, pdf, prompter)) << prompter.shown.join(u'\n').toStdString();
@@ -133,7 +145,7 @@ TEST(HandoutDialog, WritesTheOpenExerciseWithItsStudentNotesTakenOffAndTheFiles)
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(open->Exercise.ClassificationCode)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("イ短調"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ハ長調"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ト長調 4分の3拍子"))) << text.toStdString();  // st02
 }
 
 TEST(HandoutDialog, AnUnreadableFileWritesNothingAndSaysWhich) {
