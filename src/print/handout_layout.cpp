@@ -46,8 +46,8 @@ int HandoutLayout::SystemsOnSheet(int sheet) const {
 }
 
 int HandoutLayout::ExercisesOnSheet(int sheet) const {
-    return static_cast<int>(std::count_if(blocks.begin(), blocks.end(),
-                                          [sheet](const HandoutBlock& b) { return b.sheet == sheet; }));
+    return static_cast<int>(std::count_if(
+        blocks.begin(), blocks.end(), [sheet](const HandoutBlock& b) { return b.sheet == sheet; }));
 }
 
 HandoutLayout LayOutHandout(const std::vector<HandoutExercise>& exercises,
@@ -74,8 +74,8 @@ HandoutLayout LayOutHandout(const std::vector<HandoutExercise>& exercises,
         // sheet's left margin and its right end (for a full system) on the right margin.
         const PageMargins margins = MarginsOf(PageVariant::Normal);
         const double width = staffLength / block.scale + margins.left + margins.right;
-        block.layout = LayOutPage(ex.measures, ex.beats, ex.unit, static_cast<int>(std::lround(width)),
-                                  PageVariant::Normal);
+        block.layout = LayOutPage(ex.measures, ex.beats, ex.unit,
+                                  static_cast<int>(std::lround(width)), PageVariant::Normal);
         block.layout.margins.title = false;  // the sheet draws its own title line
         block.left = kSheetMargin - margins.left * block.scale;
         const double gap = sheetEmpty ? 0 : kExerciseGap;

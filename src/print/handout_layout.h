@@ -41,8 +41,8 @@ inline const QString kNameLineText = QStringLiteral("氏名＿＿＿＿ 日付�
 struct HandoutOptions {
     StaffSize staffSize = StaffSize::Medium;
     bool nameLine = false;
-    bool answers = false;                // one correct answer per exercise, else empty staves
-    std::optional<uint64_t> seed;        // repeatable answers; a fresh draw without it
+    bool answers = false;          // one correct answer per exercise, else empty staves
+    std::optional<uint64_t> seed;  // repeatable answers; a fresh draw without it
 };
 
 // What the layout needs of an exercise: its length and metre.

@@ -51,7 +51,8 @@ void DrawText(QPainter& painter, double x, double y, const QString& text) {
 
 // The title line of an exercise: its code in bold, then its title, cut short with an
 // ellipsis if it would run past the right margin.
-void DrawTitleLine(QPainter& painter, const HandoutBlock& block, const document::ExerciseRecord& ex) {
+void DrawTitleLine(QPainter& painter, const HandoutBlock& block,
+                   const document::ExerciseRecord& ex) {
     const QFont bold = SheetFont(14, true);
     const QFont plain = SheetFont(14);
     const double y = block.top + 4;

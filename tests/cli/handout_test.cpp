@@ -67,9 +67,7 @@ struct Page {
     int width = 0;
     int height = 0;
     QByteArray grey;  // rows top to bottom
-    bool Dark(int x, int y) const {
-        return static_cast<unsigned char>(grey[y * width + x]) < 128;
-    }
+    bool Dark(int x, int y) const { return static_cast<unsigned char>(grey[y * width + x]) < 128; }
 };
 
 // Reads a binary PGM ("P5 W H 255" and the rows).
@@ -107,14 +105,15 @@ Page ReadPgm(const QString& path) {
 // Every page of a PDF rendered, in order.
 std::vector<Page> RenderPages(const QString& pdf, const QString& folder) {
     const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
-    const Finished run = RunTool(QStringLiteral(QUILLANE_PDFTOPPM),
-                            {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
-                             QStringLiteral("-aa"), QStringLiteral("no"),
-                             QStringLiteral("-aaVector"), QStringLiteral("no"), pdf, prefix});
+    const Finished run =
+        RunTool(QStringLiteral(QUILLANE_PDFTOPPM),
+                {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
+                 QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                 QStringLiteral("no"), pdf, prefix});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     std::vector<Page> pages;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("page-*.pgm")}, QDir::Files,
-                                                     QDir::Name);
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
         pages.push_back(ReadPgm(QDir(folder).filePath(name)));
         EXPECT_GT(pages.back().width, 0) << name.toStdString();
@@ -143,9 +142,9 @@ int StaffLines(const Page& page) {
 }
 
 QString PdfText(const QString& pdf) {
-    const Finished run = RunTool(QStringLiteral(QUILLANE_PDFTOTEXT),
-                            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                             QStringLiteral("-")});
+    const Finished run =
+        RunTool(QStringLiteral(QUILLANE_PDFTOTEXT),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     return QString::fromUtf8(run.out);
 }
@@ -163,8 +162,8 @@ std::vector<Word> PdfWords(const QString& pdf) {
                                  {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     std::vector<Word> words;
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
     int page = -1;
     for (const QString& line : QString::fromUtf8(run.out).split(u'\n')) {
         if (line.contains(QStringLiteral("<page "))) {
@@ -172,8 +171,8 @@ std::vector<Word> PdfWords(const QString& pdf) {
         }
         const QRegularExpressionMatch m = word.match(line);
         if (m.hasMatch()) {
-            words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                             page});
+            words.push_back(
+                {m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble(), page});
         }
     }
     return words;
@@ -203,8 +202,8 @@ TEST(CliHandout, EverySheetRendersAndNamesItsExercisesWithCodeKeyAndMetre) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     const QStringList files = Exercises(4) << kData + QStringLiteral("st01.hm");
-    const Finished run = Handout(files + QStringList{QStringLiteral("-o"), pdf,
-                                                QStringLiteral("--name-line")});
+    const Finished run =
+        Handout(files + QStringList{QStringLiteral("-o"), pdf, QStringLiteral("--name-line")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const std::vector<Page> pages = RenderPages(pdf, dir.path());
     ASSERT_FALSE(pages.empty());
@@ -228,9 +227,8 @@ TEST(CliHandout, EverySheetRendersAndNamesItsExercisesWithCodeKeyAndMetre) {
         const document::ExerciseRecord ex = RecordOf(file);
         ASSERT_FALSE(ex.ClassificationCode.isEmpty()) << file.toStdString();
         EXPECT_TRUE(text.contains(ex.ClassificationCode)) << ex.ClassificationCode.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("%1分の%2拍子")
-                                      .arg(ex.BeatUnit)
-                                      .arg(ex.BeatsPerMeasure)));
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("%1分の%2拍子").arg(ex.BeatUnit).arg(ex.BeatsPerMeasure)));
         const QString firstWords = ex.ExerciseText.simplified().left(6);
         EXPECT_TRUE(text.contains(firstWords)) << firstWords.toStdString();
     }
@@ -249,9 +247,10 @@ TEST_P(CliHandoutSheets, HoldWholeExercisesAsTheStaffSizeAllows) {
     const SheetCountCase& c = GetParam();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    const Finished run = Handout(Exercises(c.exercises) + QStringList{QStringLiteral("-o"), pdf,
-                                                                 QStringLiteral("--staff-size"),
-                                                                 QString::fromLatin1(c.size)});
+    const Finished run =
+        Handout(Exercises(c.exercises) + QStringList{QStringLiteral("-o"), pdf,
+                                                     QStringLiteral("--staff-size"),
+                                                     QString::fromLatin1(c.size)});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     std::vector<int> systems;
     for (const Page& page : RenderPages(pdf, dir.path())) {
@@ -280,8 +279,8 @@ TEST(CliHandout, TheSameSeedDrawsTheSameSheets) {
     QTemporaryDir dir;
     auto pagesOf = [&](const QStringList& options) {
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-        const Finished run = Handout(QStringList{Exercise(1), Exercise(2), QStringLiteral("-o"), pdf} +
-                                options);
+        const Finished run =
+            Handout(QStringList{Exercise(1), Exercise(2), QStringLiteral("-o"), pdf} + options);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         std::vector<QByteArray> pages;
         for (const Page& page : RenderPages(pdf, dir.path())) {
@@ -289,11 +288,10 @@ TEST(CliHandout, TheSameSeedDrawsTheSameSheets) {
         }
         return pages;
     };
-    const auto seven = pagesOf({QStringLiteral("--answers"), QStringLiteral("--seed"),
-                                QStringLiteral("7")});
+    const auto seven =
+        pagesOf({QStringLiteral("--answers"), QStringLiteral("--seed"), QStringLiteral("7")});
     ASSERT_FALSE(seven.empty());
-    EXPECT_EQ(pagesOf({QStringLiteral("--answers"), QStringLiteral("--seed"),
-                       QStringLiteral("7")}),
+    EXPECT_EQ(pagesOf({QStringLiteral("--answers"), QStringLiteral("--seed"), QStringLiteral("7")}),
               seven);
     // Another seed draws another answer for at least one of the exercises.
     bool differs = false;
@@ -321,7 +319,8 @@ TEST(CliExport, ThePdfNamesTheExerciseAndNumbersTheFirstMeasureOfEverySystem) {
     EXPECT_TRUE(text.contains(ex.ClassificationCode)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("4分の4拍子"))) << text.toStdString();
     EXPECT_TRUE(text.contains(ex.ExerciseText.simplified().left(6))) << text.toStdString();
-    EXPECT_EQ(BarNumbers(PdfWords(pdf)), QStringList({QStringLiteral("0:1"), QStringLiteral("0:5")}));
+    EXPECT_EQ(BarNumbers(PdfWords(pdf)),
+              QStringList({QStringLiteral("0:1"), QStringLiteral("0:5")}));
 }
 
 TEST(CliHandout, RefusesBadArgumentsAndUnreadableFilesWithoutWritingAnything) {
@@ -344,16 +343,19 @@ TEST(CliHandout, RefusesBadArgumentsAndUnreadableFilesWithoutWritingAnything) {
         {{QStringLiteral("-o"), pdf}, 2, QStringLiteral("EX.hm")},
         {{Exercise(1), QStringLiteral("-o"), pdf, QStringLiteral("--staff-size"),
           QStringLiteral("huge")},
-         2, QStringLiteral("huge")},
-        {{Exercise(1), QStringLiteral("-o"), pdf, QStringLiteral("--seed"),
-          QStringLiteral("x")},
-         2, QStringLiteral("--seed")},
-        {{Exercise(1), QStringLiteral("-o"), pdf, QStringLiteral("--colour")}, 2,
+         2,
+         QStringLiteral("huge")},
+        {{Exercise(1), QStringLiteral("-o"), pdf, QStringLiteral("--seed"), QStringLiteral("x")},
+         2,
+         QStringLiteral("--seed")},
+        {{Exercise(1), QStringLiteral("-o"), pdf, QStringLiteral("--colour")},
+         2,
          QStringLiteral("--colour")},
         {{Exercise(1), missing, QStringLiteral("-o"), pdf}, 3, missing},
         {{Exercise(1), broken, Exercise(2), QStringLiteral("-o"), pdf}, 3, broken},
         {{Exercise(1), QStringLiteral("-o"), dir.filePath(QStringLiteral("no/folder/a.pdf"))},
-         1, QStringLiteral("no/folder/a.pdf")},
+         1,
+         QStringLiteral("no/folder/a.pdf")},
     };
     for (const Case& c : cases) {
         const Finished run = Handout(c.args);
@@ -380,7 +382,8 @@ TEST(HandoutAnswers, TheDrawnNotesAreACorrectAnswerOverTheGivenLine) {
     core::ChordCatalogue catalogue;
     ASSERT_TRUE(catalogue.Load(kData + QStringLiteral("Chord2.crd")));
     core::MessageTable messages;
-    ASSERT_EQ(messages.Load(kData + QStringLiteral("Message1.mgt")), core::MessageTable::LoadStatus::Ok);
+    ASSERT_EQ(messages.Load(kData + QStringLiteral("Message1.mgt")),
+              core::MessageTable::LoadStatus::Ok);
     score::LoadContext context{&messages, catalogue.Count()};
     const auto sources = render::LoadHandoutSources({Exercise(1), Exercise(3)}, context);
     ASSERT_TRUE(sources) << sources.error().toStdString();
@@ -431,7 +434,8 @@ TEST(HandoutAnswers, TheDrawnNotesAreACorrectAnswerOverTheGivenLine) {
         file.Elements = entry.input.collection;
         const QString path = dir.filePath(QStringLiteral("answer%1.hm").arg(i));
         ASSERT_TRUE(document::WriteHarmonyFile(path, file));
-        const Finished check = RunTool(QStringLiteral(QUILLANE_CLI), {QStringLiteral("check"), path});
+        const Finished check =
+            RunTool(QStringLiteral(QUILLANE_CLI), {QStringLiteral("check"), path});
         ASSERT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
         const QJsonObject report = QJsonDocument::fromJson(check.out).object();
         EXPECT_EQ(report.value(QStringLiteral("extraction")).toInt(-1), 0);
@@ -448,7 +452,8 @@ TEST(HandoutAnswers, WithoutAnswersOnlyTheGivenLineAndEmptyBoxesAreDrawn) {
     core::ChordCatalogue catalogue;
     ASSERT_TRUE(catalogue.Load(kData + QStringLiteral("Chord2.crd")));
     core::MessageTable messages;
-    ASSERT_EQ(messages.Load(kData + QStringLiteral("Message1.mgt")), core::MessageTable::LoadStatus::Ok);
+    ASSERT_EQ(messages.Load(kData + QStringLiteral("Message1.mgt")),
+              core::MessageTable::LoadStatus::Ok);
     score::LoadContext context{&messages, catalogue.Count()};
     // An answered exercise: one drawn with a seed, its student notes then taken off again.
     const auto sources = render::LoadHandoutSources({Exercise(2)}, context);
@@ -458,8 +463,10 @@ TEST(HandoutAnswers, WithoutAnswersOnlyTheGivenLineAndEmptyBoxesAreDrawn) {
     options.seed = 5;
     const auto answered = render::PrepareHandout(*sources, options, catalogue, QString());
     ASSERT_TRUE(answered);
-    const std::vector<document::Element> given = render::GivenLineOf((*answered)[0].input.collection);
-    const auto plain = render::PrepareHandout(*sources, print::HandoutOptions{}, catalogue, QString());
+    const std::vector<document::Element> given =
+        render::GivenLineOf((*answered)[0].input.collection);
+    const auto plain =
+        render::PrepareHandout(*sources, print::HandoutOptions{}, catalogue, QString());
     ASSERT_TRUE(plain);
     const render::HandoutEntry& entry = (*plain)[0];
     EXPECT_TRUE(entry.emptyBoxes);

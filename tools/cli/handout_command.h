@@ -24,8 +24,7 @@ struct HandoutCommandOptions {
 CommandOutput RunHandout(const HandoutCommandOptions& options, const QString& appFolder);
 
 // Reads the command's arguments; false with the reason in `error` when they cannot be used.
-bool ParseHandoutArguments(const QStringList& args, HandoutCommandOptions& options,
-                           QString& error);
+bool ParseHandoutArguments(const QStringList& args, HandoutCommandOptions& options, QString& error);
 
 QString HandoutUsage();
 int RunHandoutCommand(const QStringList& arguments);

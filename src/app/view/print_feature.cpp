@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/view/print_feature.h"
 
-#include "document/note_pitch.h"
 #include <QFileInfo>
 
+#include "document/note_pitch.h"
 #include "print/export_flow.h"
 #include "print/view/handout_dialog.h"
 
@@ -66,7 +66,8 @@ void PrintFeature::ExportPdf() {
     const int width = m_preview ? m_preview->Viewport()->width() : print::kDefaultViewportWidth;
     // Drawn onto its A4 pages on the export thread; the window goes on.
     m_pdfWorker.Start(*path, print::LayOutPage(input.exercise, width, print::PageVariant::Normal),
-                      render::TitledPdfPage(input), [this](const core::Result<void, QString>& written) {
+                      render::TitledPdfPage(input),
+                      [this](const core::Result<void, QString>& written) {
                           if (!written) {
                               m_prompter.Show(written.error());
                           }

@@ -218,8 +218,7 @@ void ShellWindows::CreateScoreWindow() {
     m_printFeature = std::make_unique<PrintFeature>(
         PrintFeature::State{m_state.score, m_state.document, m_state.settings, m_state.chords,
                             m_state.messages},
-        m_prompter,
-        m_dispatcher, m_musicFamily, m_icons.Icon("Print"), m_frame);
+        m_prompter, m_dispatcher, m_musicFamily, m_icons.Icon("Print"), m_frame);
     // After an undo or redo the chord-member window shows no chord.
     auto clearChordWindow = [this] {
         if (m_chordFeature) {

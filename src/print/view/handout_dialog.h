@@ -83,7 +83,6 @@ bool WriteChosenHandout(const HandoutChoice& choice, const HandoutJob& job, cons
 // The whole command: the dialog, then the PDF's path in the save dialog (starting from the
 // document's last save folder, proposed "課題プリント.pdf"), then the file.
 void RunHandoutCommand(const HandoutJob& job, document::DocumentState& doc,
-                       document::IFileDialogs& dialogs, core::IPrompter& prompter,
-                       QWidget* parent);
+                       document::IFileDialogs& dialogs, core::IPrompter& prompter, QWidget* parent);
 
 }  // namespace quillane::print::view

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "../../scripted_dialogs.h"
 #include "core/chord_catalogue.h"
 #include "core/message_table.h"
 #include "document/harmony_file.h"
 #include "print/view/handout_dialog.h"
 #include "render/handout.h"
 #include "render/score_glyphs.h"
-#include "../../scripted_dialogs.h"
 
 namespace quillane::print::view {
 namespace {
@@ -119,8 +119,8 @@ TEST(HandoutDialog, WritesTheOpenExerciseWithItsStudentNotesTakenOffAndTheFiles)
     // The open score: q04 (A minor) with a student's finished answer in it (one the generator
     // drew, saved and opened again); the sheet draws another answer over its given line.
     QTemporaryDir dir;
-    const auto exercise = score::LoadHarmonyScore(kData + QStringLiteral("contents/ex/q04.hm"),
-                                                  data.job.context);
+    const auto exercise =
+        score::LoadHarmonyScore(kData + QStringLiteral("contents/ex/q04.hm"), data.job.context);
     ASSERT_TRUE(exercise);
     const auto answer = render::DrawAnswer(*exercise, data.catalogue, 1);
     ASSERT_TRUE(answer);
@@ -140,7 +140,8 @@ TEST(HandoutDialog, WritesTheOpenExerciseWithItsStudentNotesTakenOffAndTheFiles)
     choice.options.answers = true;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     RecordingPrompter prompter;
-    ASSERT_TRUE(WriteChosenHandout(choice, data.job, pdf, prompter)) << prompter.shown.join(u'\n').toStdString();
+    ASSERT_TRUE(WriteChosenHandout(choice, data.job, pdf, prompter))
+        << prompter.shown.join(u'\n').toStdString();
     EXPECT_TRUE(prompter.shown.isEmpty());
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(open->Exercise.ClassificationCode)) << text.toStdString();
