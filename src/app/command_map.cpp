@@ -51,6 +51,7 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Item("mnuFileBmpNormal", "mnuFileBmp", QStringLiteral("Normal(&N)"), "Ctrl+B"),
         Item("mnuFileBmpTrim", "mnuFileBmp", QStringLiteral("Trim(&T)"), "Ctrl+T"),
         Item("mnuFilePdf", "mnuFile", QStringLiteral("PDFに書き出す(&D)...")),
+        Item("mnuFileHandout", "mnuFile", QStringLiteral("課題プリント(&H)...")),
         Bar("mnuFileBar4", "mnuFile"),
         Menu("mnuFilePrint", "mnuFile", QStringLiteral("印刷(&P)")),
         Item("mnuFilePrintMain", "mnuFilePrint", QStringLiteral("ﾒｲﾝｳｨﾝﾄﾞｳ(&M)")),

@@ -13,6 +13,7 @@
 #include "core/pitch.h"
 #include "score/staff_layout.h"
 #include "print/bmp_writer.h"
+#include "print/handout_layout.h"
 #include "render/score_glyphs.h"
 
 namespace quillane::render {
@@ -75,6 +76,14 @@ void DrawLine(QPainter& painter, const PageLine& line, bool smooth) {
     painter.fillRect(band, painter.pen().color());
     painter.restore();
 }
+
+// Bar numbers: a smaller text above the treble clef.
+QFont BarNumberFont(bool smooth) {
+    QFont font = TextFont(smooth);
+    font.setPixelSize(10);
+    return font;
+}
+constexpr double kBarNumberY = 44;
 
 void DrawTopLeft(QPainter& painter, double x, double y, const QString& text) {
     painter.drawText(QRectF(x, y, 2000, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -146,7 +155,18 @@ void PaintPage(QPainter& painter, const PageLayout& layout, const PageInput& inp
             KeyNameX(layout, ex.KeySignature, input.keyName, input.keyNameLanguage, ex.IsMinor()),
             kKeyNameY, input.keyName);
         if (layout.margins.title) {
-            DrawTopLeft(painter, kTitleX, kTitleY, ex.ClassificationCode);
+            DrawTopLeft(painter, kTitleX, kTitleY,
+                        input.title.isEmpty()
+                            ? ex.ClassificationCode
+                            : ex.ClassificationCode + QStringLiteral("　") + input.title);
+        }
+    }
+    if (input.barNumbers) {
+        painter.setPen(Qt::black);
+        painter.setFont(BarNumberFont(smooth));
+        for (int n = std::max(first, 0); n <= last && n < layout.Systems(); ++n) {
+            DrawTopLeft(painter, layout.StaffLeft(), layout.SystemTop(n) + kBarNumberY,
+                        QString::number(FirstMeasureOfSystem(layout, n)));
         }
     }
 
@@ -235,6 +255,12 @@ bool RenderPrinterPages(QPagedPaintDevice& device, const PageLayout& layout, con
         painter.restore();
     }
     return painter.end();
+}
+
+PageInput TitledPdfPage(PageInput input) {
+    input.title = ExerciseTitle(input.exercise);
+    input.barNumbers = true;
+    return input;
 }
 
 core::Result<void, QString> WritePdf(const QString& path, const PageLayout& layout,

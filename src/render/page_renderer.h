@@ -24,6 +24,10 @@ struct PageInput {
     QString keyName;
     int keyNameLanguage = 2;  // 0 German, 1 English, 2 Japanese
     QString musicFamily;      // family of the loaded music font; "" for a text font
+    // Printed pages: the exercise's title after the code on the title line, and the number
+    // of its first measure above the start of every system.
+    QString title;
+    bool barNumbers = false;
 };
 
 // The key name of a score as the status bar shows it ("ハ長調 :").
@@ -53,6 +57,10 @@ constexpr int kPrintResolution = 360;
 // The device must not yet have an active painter.
 bool RenderPrinterPages(QPagedPaintDevice& device, const print::PageLayout& layout,
                         const PageInput& input, bool paged, core::IPrompter* prompter);
+
+// The page as the PDF export writes it: the exercise's title (print::ExerciseTitle) beside
+// its code, and bar numbers.
+PageInput TitledPdfPage(PageInput input);
 
 // Writes the page as a vector PDF on A4 pages (all systems, paged). The file is replaced
 // completely or not at all. Fails with the failure's description.

@@ -46,7 +46,8 @@ CommandOutput WriteFormat(ExportFormat format, const ExportOptions& options,
         case ExportFormat::Pdf:
             written = render::WritePdf(
                 options.output,
-                print::LayOutPage(input.exercise, width, print::PageVariant::Normal), input);
+                print::LayOutPage(input.exercise, width, print::PageVariant::Normal),
+                render::TitledPdfPage(input));
             break;
         case ExportFormat::Bmp: {
             const auto variant =

@@ -15,8 +15,9 @@
 #include "connect_command.h"
 #include "count_command.h"
 #include "export_command.h"
-#include "nearest_command.h"
 #include "grade_command.h"
+#include "handout_command.h"
+#include "nearest_command.h"
 #include "render_command.h"
 #include "sample_command.h"
 
@@ -28,6 +29,8 @@ const Command kCommands[] = {
     {"check", "Check a saved answer as the program's correction does", CheckUsage, RunCheckCommand},
     {"export", "Write a score as PDF, bitmap, MusicXML or MIDI file", ExportUsage,
      RunExportCommand},
+    {"handout", "Write exercises as a handout of A4 sheets (PDF), with or without answers",
+     HandoutUsage, RunHandoutCommand},
     {"render", "Play a score into a WAV file through the built-in synthesizer", RenderUsage,
      RunRenderCommand},
     {"candidates", "Write every admissible chord sequence of an exercise", CandidatesUsage,
@@ -76,8 +79,10 @@ int Print(const QString& text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Exporting draws the page and needs an application object that can draw, without a display.
-    const bool draws = argc > 1 && QByteArray(argv[1]) == "export";
+    // Exporting and handouts draw pages and need an application object that can draw, without
+    // a display.
+    const bool draws =
+        argc > 1 && (QByteArray(argv[1]) == "export" || QByteArray(argv[1]) == "handout");
     if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

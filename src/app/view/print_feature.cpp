@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/view/print_feature.h"
 
+#include <QFileInfo>
+
 #include "document/note_pitch.h"
 #include "print/export_flow.h"
+#include "print/view/handout_dialog.h"
 
 namespace quillane::app::view {
 
@@ -23,6 +26,7 @@ PrintFeature::PrintFeature(State state, core::IPrompter& prompter, CommandDispat
     dispatcher.Register(QStringLiteral("mnuFileBmpTrim"),
                         [this] { OpenPreview(PreviewWindow::Tag::BmpT); });
     dispatcher.Register(QStringLiteral("mnuFilePdf"), [this] { ExportPdf(); });
+    dispatcher.Register(QStringLiteral("mnuFileHandout"), [this] { PrintHandout(); });
 }
 
 PrintFeature::~PrintFeature() {
@@ -62,11 +66,28 @@ void PrintFeature::ExportPdf() {
     const int width = m_preview ? m_preview->Viewport()->width() : print::kDefaultViewportWidth;
     // Drawn onto its A4 pages on the export thread; the window goes on.
     m_pdfWorker.Start(*path, print::LayOutPage(input.exercise, width, print::PageVariant::Normal),
-                      input, [this](const core::Result<void, QString>& written) {
+                      render::TitledPdfPage(input),
+                      [this](const core::Result<void, QString>& written) {
                           if (!written) {
                               m_prompter.Show(written.error());
                           }
                       });
+}
+
+void PrintFeature::PrintHandout() {
+    m_dialogs->SetParent(m_dialogParent);
+    print::view::HandoutJob job;
+    // The open score is offered when it is an exercise (it has measures).
+    if (m_state.score.Exercise.MeasureCount > 0) {
+        job.open = &m_state.score;
+        const QString file = QFileInfo(m_state.document.CurrentFilePath).fileName();
+        job.openName = file.isEmpty() ? m_state.score.Exercise.ClassificationCode : file;
+    }
+    job.context.messages = &m_state.messages;
+    job.context.chordDefinitionCount = m_state.chords.Count();
+    job.catalogue = &m_state.chords;
+    job.musicFamily = m_musicFamily;
+    print::view::RunHandoutCommand(job, m_state.document, *m_dialogs, m_prompter, m_dialogParent);
 }
 
 }  // namespace quillane::app::view

@@ -17,7 +17,7 @@ namespace quillane::app::view {
 // The print, bitmap and PDF commands in the running program: mnuFilePrintMain (and the
 // toolbar "Print"), mnuFileBmpNormal, mnuFileBmpTrim open the preview window with the
 // score's elements gathered and the command button's tag set; mnuFilePdf writes the page as
-// a PDF file at once.
+// a PDF file at once; mnuFileHandout opens the handout dialog (課題プリント).
 class PrintFeature {
 public:
     // The parts of the program state the feature works on.
@@ -25,6 +25,8 @@ public:
         document::Score& score;  // the page numbers its columns first
         document::DocumentState& document;
         const document::SettingsRecord& settings;
+        const core::ChordCatalogue& chords;
+        const core::MessageTable& messages;
     };
 
     PrintFeature(State state, core::IPrompter& prompter, CommandDispatcher& dispatcher,
@@ -35,6 +37,8 @@ public:
     void OpenPreview(print::view::PreviewWindow::Tag tag);
     // Asks for a file and writes the page as a PDF.
     void ExportPdf();
+    // The handout dialog, then its PDF.
+    void PrintHandout();
 
     print::view::PreviewWindow* Preview() const { return m_preview; }
 

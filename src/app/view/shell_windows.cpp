@@ -232,8 +232,9 @@ void ShellWindows::CreateScoreWindow() {
         PlaybackFeature::State{m_state.score, m_state.commands, m_state.messages, m_state.session},
         *m_score, m_prompter, m_dispatcher, *m_editorFeature, [this] { return m_shell; });
     m_printFeature = std::make_unique<PrintFeature>(
-        PrintFeature::State{m_state.score, m_state.document, m_state.settings}, m_prompter,
-        m_dispatcher, m_musicFamily, m_icons.Icon("Print"), m_frame);
+        PrintFeature::State{m_state.score, m_state.document, m_state.settings, m_state.chords,
+                            m_state.messages},
+        m_prompter, m_dispatcher, m_musicFamily, m_icons.Icon("Print"), m_frame);
     // After an undo or redo the chord-member window shows no chord.
     auto clearChordWindow = [this] {
         if (m_chordFeature) {

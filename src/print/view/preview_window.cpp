@@ -330,7 +330,8 @@ void PreviewWindow::ExportPdf() {
     }
     // The page is drawn onto its A4 pages on the export thread; the window goes on.
     m_pdfWorker.Start(*path, LayOutPage(m_input.exercise, m_viewport->width(), PageVariant::Normal),
-                      m_input, [this](const core::Result<void, QString>& written) {
+                      render::TitledPdfPage(m_input),
+                      [this](const core::Result<void, QString>& written) {
                           if (!written) {
                               m_prompter.Show(written.error());
                           }
