@@ -29,6 +29,8 @@ struct ShellState {
     QString AppFolder;     // the data folder, always with a trailing "/"
     QString HelpFile;      // AppFolder + "help/ZMR.qhc", set by the score window's load
     QString SettingsPath;  // full path of the settings file
+    // The student's progress record (an SQLite file); "" keeps no record.
+    QString ProgressPath;
     bool SettingsFileExisted = false;
     QString CommandLinePath;  // the harmony file named on the command line, "" for none
     bool AuthorMode = false;  // started with --author: the author toggle is reachable
