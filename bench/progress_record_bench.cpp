@@ -52,7 +52,9 @@ public:
 
 class QuietPort : public record::IProgressPort {
 public:
-    void ShowNotice(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void ShowNotice(const QString& text) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
     void AttemptStored(const record::Attempt&) override {}
 };
 
@@ -102,9 +104,8 @@ void HandOver(benchmark::State& state) {
     const QString file = QStringLiteral("/home/student/a_minor_faults.hm");
     size_t faults = 0;
     for (auto _ : state) {
-        record::Attempt attempt = recorder.AttemptOf(input.score, file, input.checked,
-                                                     input.extraction.extraction.tables,
-                                                     input.messages);
+        record::Attempt attempt = recorder.AttemptOf(
+            input.score, file, input.checked, input.extraction.extraction.tables, input.messages);
         faults = attempt.faults.size();
         store.Record(std::move(attempt));
     }

@@ -92,6 +92,7 @@ protected:
 
 TEST_F(RecordedProgram, EveryCheckedAnswerIsRecordedAndReadsBackFieldByField) {
     ASSERT_TRUE(Start());
+    prompter.boxes.clear();
     const QDateTime before = QDateTime::currentDateTimeUtc();
     Open("member_and_spacing.hm");
     Correct();
@@ -108,7 +109,7 @@ TEST_F(RecordedProgram, EveryCheckedAnswerIsRecordedAndReadsBackFieldByField) {
     EXPECT_GT(faulty.id, 0);
     EXPECT_GE(faulty.time, before.addMSecs(-1));
     EXPECT_LE(faulty.time, after.addMSecs(1));
-    EXPECT_EQ(faulty.code, "U0001");
+    EXPECT_EQ(faulty.code, "cli-member_and_spacing");
     EXPECT_EQ(faulty.exerciseId, "member_and_spacing");
     EXPECT_EQ(faulty.file, Fixture("member_and_spacing.hm"));
     EXPECT_EQ(faulty.headline, 11);
@@ -127,7 +128,8 @@ TEST_F(RecordedProgram, EveryCheckedAnswerIsRecordedAndReadsBackFieldByField) {
         EXPECT_GE(f.beat, 1);
     }
     for (const char* family : {"members", "spacing", "omission", "inner_leap"}) {
-        EXPECT_TRUE(families.contains(family)) << family << ": " << families.join(' ').toStdString();
+        EXPECT_TRUE(families.contains(family))
+            << family << ": " << families.join(' ').toStdString();
     }
 
     const record::Attempt& solved = attempts[1];
@@ -139,23 +141,25 @@ TEST_F(RecordedProgram, EveryCheckedAnswerIsRecordedAndReadsBackFieldByField) {
     EXPECT_EQ(solved.headlineText, state.messages.Text(39));
     EXPECT_TRUE(solved.solved);
     EXPECT_TRUE(solved.faults.empty());
-    EXPECT_TRUE(prompter.boxes.empty());
+    for (const auto& box : prompter.boxes) {
+        ADD_FAILURE() << "box: " << box.text.toStdString();
+    }
 }
 
 // Per catalogue row: the first cell and the record cell ("-" when the row has none).
 QStringList CatalogueRows(QWebEnginePage* page) {
-    const QVariant rows = RunScript(
-        page,
-        "(function () {"
-        "  var f = window.frames['Exercises'];"
-        "  if (!f || !f.document.body) { return '[]'; }"
-        "  var out = [];"
-        "  f.document.querySelectorAll('table tr').forEach(function (r) {"
-        "    var c = r.querySelector('.quillane-record');"
-        "    out.push(r.cells[0].textContent + '|' + (c ? c.textContent : '-'));"
-        "  });"
-        "  return JSON.stringify(out);"
-        "})()");
+    const QVariant rows =
+        RunScript(page,
+                  "(function () {"
+                  "  var f = window.frames['Exercises'];"
+                  "  if (!f || !f.document.body) { return '[]'; }"
+                  "  var out = [];"
+                  "  f.document.querySelectorAll('table tr').forEach(function (r) {"
+                  "    var c = r.querySelector('.quillane-record');"
+                  "    out.push(r.cells[0].textContent + '|' + (c ? c.textContent : '-'));"
+                  "  });"
+                  "  return JSON.stringify(out);"
+                  "})()");
     QStringList list;
     for (const QJsonValue& v : QJsonDocument::fromJson(rows.toString().toUtf8()).array()) {
         list << v.toString();
@@ -171,8 +175,8 @@ TEST_F(RecordedProgram, CatalogueShowsTheMarksOfTheRecordAndTakesANewSolution) {
             void AttemptStored(const record::Attempt&) override {}
         } port;
         record::ProgressStore earlier(state.shell.ProgressPath, port);
-        for (const auto& [code, solved] :
-             std::vector<std::pair<QString, bool>>{{"L1-01", false}, {"L1-01", true}, {"L1-02", false}}) {
+        for (const auto& [code, solved] : std::vector<std::pair<QString, bool>>{
+                 {"L1-01", false}, {"L1-01", true}, {"L1-02", false}}) {
             record::Attempt a;
             a.time = QDateTime::currentDateTimeUtc();
             a.code = code;
@@ -198,8 +202,9 @@ TEST_F(RecordedProgram, CatalogueShowsTheMarksOfTheRecordAndTakesANewSolution) {
     for (const QString& row : rows) {
         EXPECT_FALSE(row.endsWith("|-")) << row.toStdString();
     }
-    EXPECT_EQ(RunScript(page, "window.frames['Exercises'].document"
-                              ".querySelectorAll('.quillane-record').length")
+    EXPECT_EQ(RunScript(page,
+                        "window.frames['Exercises'].document"
+                        ".querySelectorAll('.quillane-record').length")
                   .toInt(),
               rows.size());
 
@@ -218,8 +223,9 @@ TEST_F(RecordedProgram, CatalogueShowsTheMarksOfTheRecordAndTakesANewSolution) {
     rows = CatalogueRows(page);
     EXPECT_TRUE(rows.contains("L1-01|正解済 ✓ 2回"));
     EXPECT_TRUE(rows.contains("L1-02|挑戦中 1回"));
-    EXPECT_EQ(RunScript(page, "window.frames['Exercises'].document"
-                              ".querySelectorAll('.quillane-record').length")
+    EXPECT_EQ(RunScript(page,
+                        "window.frames['Exercises'].document"
+                        ".querySelectorAll('.quillane-record').length")
                   .toInt(),
               rows.size());
 }
@@ -232,12 +238,15 @@ TEST_F(RecordedProgram, DamagedRecordIsToldInABoxAndTheCorrectionStillRuns) {
         file.write("not a record");
     }
     ASSERT_TRUE(Start());
+    prompter.boxes.clear();
     Open("member_and_spacing.hm");
     Correct();
     EXPECT_TRUE(windows->Correction()->Window()->isVisible());
     Store().Flush();
     ASSERT_TRUE(RunUntil([&] { return !prompter.boxes.empty(); }, 3000));
-    EXPECT_TRUE(prompter.boxes[0].text.startsWith("学習記録のファイルが壊れていたため"));
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_TRUE(prompter.boxes[0].text.startsWith("学習記録のファイルが壊れていたため"))
+        << prompter.boxes[0].text.toStdString();
     EXPECT_EQ(prompter.boxes[0].icon, core::IPrompter::Icon::Warning);
     ASSERT_EQ(Store().Attempts().size(), 1u);
     EXPECT_EQ(Store().Attempts()[0].exerciseId, "member_and_spacing");

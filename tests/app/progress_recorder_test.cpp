@@ -62,8 +62,8 @@ TEST(ProgressRecorder, AttemptNamesTheExerciseAndItsHeadline) {
     document::Score score;
     score.Exercise.ClassificationCode = "L2-10";
     core::MessageTable messages;
-    const record::Attempt solved =
-        recorder.AttemptOf(score, "/home/student/課題/q10.answer.hm", Congratulated(), {}, messages);
+    const record::Attempt solved = recorder.AttemptOf(score, "/home/student/課題/q10.answer.hm",
+                                                      Congratulated(), {}, messages);
     EXPECT_EQ(solved.code, "L2-10");
     EXPECT_EQ(solved.exerciseId, "q10.answer");
     EXPECT_EQ(solved.file, "/home/student/課題/q10.answer.hm");
