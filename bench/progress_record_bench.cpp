@@ -109,9 +109,8 @@ void HandOver(benchmark::State& state) {
         faults = attempt.faults.size();
         store.Record(std::move(attempt));
     }
-    state.PauseTiming();
+    // Outside the measured loop: the writer finishes before the store goes.
     store.Flush();
-    state.ResumeTiming();
     state.counters["faults"] = static_cast<double>(faults);
 }
 BENCHMARK(HandOver)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -135,6 +134,6 @@ void Write(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 50);
 }
-BENCHMARK(Write)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Write)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
