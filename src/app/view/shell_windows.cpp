@@ -392,7 +392,10 @@ void ShellWindows::CreateBrowser(const QString& startingAddress) {
         BrowserFeature::State{m_state.layout, m_state.settings, m_state.shell, m_state.commands,
                               m_state.session},
         *m_browser, *m_score, m_layout, m_prompter, m_dispatcher, std::move(links));
-    m_browserFeature->SetCatalogueMarks([this] { return m_progressFeature->CatalogueMarks(); });
+    // Without a record the catalogue stays as shipped.
+    if (!m_state.shell.ProgressPath.isEmpty()) {
+        m_browserFeature->SetCatalogueMarks([this] { return m_progressFeature->CatalogueMarks(); });
+    }
     m_browserFeature->Load();
 }
 
