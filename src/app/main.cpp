@@ -25,6 +25,7 @@
 #include "editor/author_login.h"
 #include "playback/devices/midi_device_choice.h"
 #include "playback/midi_output.h"
+#include "record/progress_store.h"
 #include "render/score_glyphs.h"
 #include "ui/qt_prompter.h"
 #include "ui/qt_translations.h"
@@ -133,6 +134,7 @@ int main(int argc, char* argv[]) {
     }
     state.shell.SettingsPath = document::DefaultSettingsFilePath();
     state.shell.ViewSettingsPath = app::UserViewSettingsPath();
+    state.shell.ProgressPath = record::DefaultProgressPath();
     state.shell.AuthorMode = commandLine.author;
     state.shell.CommandLinePath = commandLine.file;
     state.shell.MidiPortName = commandLine.midiPort;

@@ -31,6 +31,8 @@ struct ShellState {
     QString SettingsPath;  // full path of the settings file
     // The user's view settings (the score panel's zoom); "" remembers nothing.
     QString ViewSettingsPath;
+    // The student's progress record (an SQLite file); "" keeps no record.
+    QString ProgressPath;
     bool SettingsFileExisted = false;
     QString CommandLinePath;  // the harmony file named on the command line, "" for none
     bool AuthorMode = false;  // started with --author: the author toggle is reachable

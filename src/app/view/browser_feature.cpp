@@ -61,6 +61,9 @@ BrowserFeature::BrowserFeature(State state, BrowserWindow& browser, ScoreWindow&
     };
     m_view->Bridge()->onFrameShown = [this](const QString& address, const QString& frame) {
         m_logic->FrameShown(address, frame);
+        if (address.endsWith(QStringLiteral("/exercises.html"))) {
+            RefreshCatalogueMarks();
+        }
     };
     m_view->Page()->onNavigation = [this](const QUrl& url, bool isMainFrame) {
         const QString address = url.toString();
@@ -333,6 +336,18 @@ bool BrowserFeature::eventFilter(QObject* watched, QEvent* event) {
         m_links.focusMainCanvas();
     }
     return true;
+}
+
+void BrowserFeature::SetCatalogueMarks(
+    std::function<std::vector<browser::CatalogueMark>()> source) {
+    m_catalogueMarks = std::move(source);
+}
+
+void BrowserFeature::RefreshCatalogueMarks() {
+    if (!m_catalogueMarks || m_view == nullptr) {
+        return;
+    }
+    m_view->page()->runJavaScript(browser::CatalogueMarkScript(m_catalogueMarks()));
 }
 
 }  // namespace quillane::app::view

@@ -13,6 +13,7 @@
 #include "app/program_state.h"
 #include "app/view/browser_window.h"
 #include "app/view/score_window.h"
+#include "browser/catalogue_marks.h"
 #include "browser/content_browser.h"
 #include "browser/layout_modes.h"
 #include "browser/view/web_view.h"
@@ -71,6 +72,12 @@ public:
     // The product's home page: a setting whose default is the local introduction page.
     QString ProductHomePage() const;
 
+    // Where the catalogue's marks come from; without a source the catalogue shows none.
+    void SetCatalogueMarks(std::function<std::vector<browser::CatalogueMark>()> source);
+    // Writes the marks into every catalogue page the browser shows (the page itself and its
+    // frames); the shipped pages stay as they are.
+    void RefreshCatalogueMarks();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,6 +110,7 @@ private:
     std::vector<bool> m_savedMenus;
     bool m_trackAddress = false;  // the running navigation came from the start or the box
     bool m_guard = false;         // the history is being rewritten: no navigation
+    std::function<std::vector<browser::CatalogueMark>()> m_catalogueMarks;
 };
 
 }  // namespace quillane::app::view

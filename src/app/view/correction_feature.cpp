@@ -63,6 +63,9 @@ public:
             f.m_prompter.Show(checked.failure);
             return CheckResult::Failed;
         }
+        if (f.onChecked) {
+            f.onChecked(checked, f.m_tables);
+        }
         f.ShowResults(checked, f.m_tables);
         return checked.verdict.congratulation ? CheckResult::Faultless : CheckResult::Faulty;
     }

@@ -80,6 +80,12 @@ public:
     // The draw of the congratulation's notes (tests make it predictable).
     void SetRandom(std::function<int(int)> random);
 
+    // The checks of an answer ran (the verdict is about to be shown): the student's record
+    // takes the attempt.
+    std::function<void(const correction::CheckOutcome& checked,
+                       const correction::ChordTables& tables)>
+        onChecked;
+
 private:
     void ShowResults(const correction::CheckOutcome& checked,
                      const correction::ChordTables& tables);

@@ -63,6 +63,16 @@ ShellWindows::ShellWindows(ProgramState& state, core::IPrompter& prompter,
       m_musicFamily(std::move(musicFontFamily)),
       m_icons(state.shell.AppFolder),
       m_mirror(state.commands, [this](const QString& key) { return m_icons.Icon(key); }) {
+    // The record notes the opening of every exercise from the start.
+    m_progressFeature = std::make_unique<ProgressFeature>(
+        ProgressFeature::State{state.shell, state.score, state.document, state.messages,
+                               state.session},
+        prompter);
+    m_progressFeature->onStored = [this] {
+        if (m_browserFeature) {
+            m_browserFeature->RefreshCatalogueMarks();
+        }
+    };
     m_sessionEndView = std::make_unique<SessionEndView>(*this);
     m_sessionEnd = std::make_unique<SessionEnd>(*m_sessionEndView);
     m_timer3.setInterval(2000);
@@ -225,6 +235,10 @@ void ShellWindows::CreateScoreWindow() {
     // The listed faults name elements of the score they were found in.
     connect(&m_state.session, &DocumentSession::ScoreReplaced, m_correctionFeature.get(),
             [this] { m_correctionFeature->ForgetFaults(); });
+    m_correctionFeature->onChecked = [this](const correction::CheckOutcome& checked,
+                                            const correction::ChordTables& tables) {
+        m_progressFeature->Checked(checked, tables);
+    };
     m_hintPanel->congratulationRunning = [this] {
         return m_correctionFeature && m_correctionFeature->CongratulationTimer().isActive();
     };
@@ -401,6 +415,10 @@ void ShellWindows::CreateBrowser(const QString& startingAddress) {
         BrowserFeature::State{m_state.layout, m_state.settings, m_state.shell, m_state.commands,
                               m_state.session},
         *m_browser, *m_score, m_layout, m_prompter, m_dispatcher, std::move(links));
+    // Without a record the catalogue stays as shipped.
+    if (!m_state.shell.ProgressPath.isEmpty()) {
+        m_browserFeature->SetCatalogueMarks([this] { return m_progressFeature->CatalogueMarks(); });
+    }
     m_browserFeature->Load();
 }
 

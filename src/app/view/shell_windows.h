@@ -25,6 +25,7 @@
 #include "app/view/options_feature.h"
 #include "app/view/playback_feature.h"
 #include "app/view/print_feature.h"
+#include "app/view/progress_feature.h"
 #include "app/view/recovery_feature.h"
 #include "app/view/score_export_feature.h"
 #include "app/view/score_window.h"
@@ -57,6 +58,7 @@ public:
     // The side panel beside the score window (hint panel, correction window).
     SidePanels* Panels() const { return m_sidePanels.get(); }
     CorrectionFeature* Correction() const { return m_correctionFeature.get(); }
+    ProgressFeature* Progress() const { return m_progressFeature.get(); }
     PlaybackFeature* Playback() const { return m_playbackFeature.get(); }
     BrowserFeature* BrowserPart() const { return m_browserFeature.get(); }
     ZoomFeature* Zoom() const { return m_zoomFeature.get(); }
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<EditorFeature> m_editorFeature;          // note editing and harmony files
     std::unique_ptr<ChordFeature> m_chordFeature;            // chord boxes and the author commands
     std::unique_ptr<KeyboardFeature> m_keyboardFeature;      // keys of the main canvas
+    std::unique_ptr<ProgressFeature> m_progressFeature;      // the student's record
     std::unique_ptr<CorrectionFeature> m_correctionFeature;  // the Correct command
     std::unique_ptr<PrintFeature> m_printFeature;            // preview, printing, bitmap and PDF
     std::unique_ptr<UndoFeature> m_undoFeature;              // undo and redo
