@@ -63,7 +63,8 @@ struct Fault {
     std::vector<int16_t> notes;  // note elements to paint, each once
     std::vector<int16_t> boxes;  // chord-box elements to paint, each once
 
-    // "第3小節 第2拍：ソプラノとテノール" (without the voices when there are none).
+    // "第3小節 第2拍：ソプラノとテノール"; the voices are named when one or two are at fault,
+    // as the correction window's place line names them.
     QString Place() const;
     // Place() + " — " + message.
     QString Line() const;
