@@ -17,7 +17,6 @@ using correction::FaultFamily;
 
 // The chord ranges of the new-score dialog at which a kind of chord first appears.
 constexpr int kSeventhsRange = 16;
-constexpr int kInversionsRange = 9;
 constexpr int kChromaticRange = 40;
 constexpr int kDoubleDominantRange = 56;
 
@@ -87,8 +86,7 @@ bool ExercisesFamily(const LibraryExercise& x, FaultFamily family) {
         case FaultFamily::Omission:
             return x.chordRange >= kSeventhsRange;
         case FaultFamily::Members:
-            return x.chordRange >= kInversionsRange;
-        case FaultFamily::Bass:
+            return x.minor || x.chordRange >= kChromaticRange;
         case FaultFamily::BassLeap:
             return !x.bassGiven;
         default:

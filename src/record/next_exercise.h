@@ -45,11 +45,12 @@ std::vector<LibraryExercise> ReadExerciseLibrary(const QString& appFolder);
 //  - doubled leading tone: a minor key (the raised leading tone) or the double dominant,
 //    whose third is a second leading tone (range 56);
 //  - omission: the sevenths and ninths, whose members may or must be left out (16 and over);
-//  - chord members: the inversions and their doubling rules (9 and over);
-//  - the bass (a bass tone that is not the chord's) and bass leaps: a given soprano, where
-//    the student writes the bass;
-//  - every other family (progression, range, spacing, parallels and hidden motion, deceptive
-//    doubling, II - V descent, inner leaps) can be broken in every exercise.
+//  - chord members (a note outside the chord): a minor key, whose raised leading tone needs
+//    its accidental, or the chromatic chords (40 and over);
+//  - bass leaps: a given soprano, where the student writes the bass;
+//  - every other family (chord symbol and bass, progression, range, spacing, parallels and
+//    hidden motion, deceptive doubling, II - V descent, inner leaps) can be broken in every
+//    exercise.
 bool ExercisesFamily(const LibraryExercise& exercise, correction::FaultFamily family);
 
 // The families of the record's faults with their number of faults, the most faults first;
