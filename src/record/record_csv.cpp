@@ -56,7 +56,7 @@ QByteArray RecordCsv(const std::vector<Attempt>& attempts) {
         AppendRow(out, {a.time.toUTC().toString(Qt::ISODate), a.code, a.exerciseId, a.file,
                         a.solved ? QStringLiteral("正解") : QStringLiteral("不正解"),
                         QString::number(a.headline), a.headlineText,
-                        QString::number(a.minutes, 'f', 1), QString::number(a.faults.size()),
+                        QString::number(a.minutes, 'f', 2), QString::number(a.faults.size()),
                         faults.join(QStringLiteral("; "))});
     }
     return out;
