@@ -73,4 +73,25 @@ core::Result<void, QString> WriteRecordCsv(const QString& path,
     return {};
 }
 
+std::optional<QString> ExportRecord(const std::vector<Attempt>& attempts,
+                                    document::IFileDialogs& dialogs, core::IPrompter& prompter,
+                                    const QString& folder) {
+    document::FileDialogRequest request;
+    request.Title = QStringLiteral("学習記録をCSVファイルに書き出す");
+    request.FileName = QStringLiteral("学習記録.csv");
+    request.Folder = folder;
+    request.Filter = QStringLiteral("CSVファイル (*.csv)|*.csv");
+    request.OverwritePrompt = true;
+    const std::optional<QString> path = dialogs.SaveFileName(request);
+    if (!path || path->isEmpty()) {
+        return std::nullopt;
+    }
+    const auto written = WriteRecordCsv(*path, attempts);
+    if (!written) {
+        prompter.Show(written.error(), core::IPrompter::Icon::Warning);
+        return std::nullopt;
+    }
+    return path;
+}
+
 }  // namespace quillane::record

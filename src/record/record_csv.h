@@ -3,9 +3,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
+#include "core/prompter.h"
 #include "core/result.h"
+#include "document/file_ports.h"
 #include "record/attempt.h"
 
 namespace quillane::record {
@@ -25,5 +28,12 @@ QString FaultField(const RecordedFault& fault);
 // Writes RecordCsv to path (the whole file or nothing); the error is the text a user is shown.
 core::Result<void, QString> WriteRecordCsv(const QString& path,
                                            const std::vector<Attempt>& attempts);
+
+// The export command: the save dialog (proposing "学習記録.csv" in `folder`, asking before
+// it replaces a file), then the record written there; a failure is shown with its reason.
+// Returns the path written, nothing when the user cancelled or the file could not be written.
+std::optional<QString> ExportRecord(const std::vector<Attempt>& attempts,
+                                    document::IFileDialogs& dialogs, core::IPrompter& prompter,
+                                    const QString& folder);
 
 }  // namespace quillane::record

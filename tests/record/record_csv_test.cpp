@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../scripted_dialogs.h"
 #include "record_fixture.h"
 
 namespace quillane::record {
@@ -111,6 +112,57 @@ TEST(RecordCsv, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile) {
     ASSERT_FALSE(written);
     EXPECT_TRUE(written.error().contains(path));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Remembers what the export shows.
+class RecordingPrompter : public core::IPrompter {
+public:
+    Answer Show(const QString& text, Icon icon, Buttons, const QString&) override {
+        shown.emplace_back(text, icon);
+        return Answer::Ok;
+    }
+    void Beep() override {}
+    std::vector<std::pair<QString, Icon>> shown;
+};
+
+TEST(ExportRecord, WritesWhereTheUserChoseAndReportsWhatCannotBeWritten) {
+    const std::vector<Attempt> record = {MakeAttempt("L1-01", QDate(2026, 11, 2), 9, {"fifth"})};
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("term.csv"));
+    const QString unwritable = dir.filePath(QStringLiteral("missing/term.csv"));
+    const struct {
+        const char* name;
+        std::optional<QString> answer;
+        std::optional<QString> written;
+        bool warned;
+    } cases[] = {
+        {"saved", chosen, chosen, false},
+        {"cancelled", std::nullopt, std::nullopt, false},
+        {"unwritable", unwritable, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(chosen);
+        testfakes::ScriptedDialogs dialogs;
+        dialogs.answers.push_back(c.answer);
+        RecordingPrompter prompter;
+        EXPECT_EQ(ExportRecord(record, dialogs, prompter, dir.path()), c.written);
+        ASSERT_EQ(dialogs.requests.size(), 1u);
+        EXPECT_EQ(dialogs.requests[0].FileName, QStringLiteral("学習記録.csv"));
+        EXPECT_EQ(dialogs.requests[0].Folder, dir.path());
+        EXPECT_TRUE(dialogs.requests[0].OverwritePrompt);
+        ASSERT_EQ(prompter.shown.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_TRUE(prompter.shown[0].first.contains(unwritable));
+            EXPECT_EQ(prompter.shown[0].second, core::IPrompter::Icon::Warning);
+        }
+        QFile file(chosen);
+        ASSERT_EQ(file.exists(), c.written.has_value());
+        if (c.written) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), RecordCsv(record));
+        }
+    }
 }
 
 }  // namespace
