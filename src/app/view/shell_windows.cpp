@@ -77,6 +77,7 @@ ShellWindows::~ShellWindows() {
     // Closing the frame moves the focus; the frame being destroyed must not be asked about it.
     disconnect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
     m_recoveryFeature.reset();
+    m_progressFeature.reset();
     m_browserFeature.reset();
     m_optionsFeature.reset();
     delete m_splash.data();
@@ -378,7 +379,17 @@ void ShellWindows::CreateBrowser(const QString& startingAddress) {
         BrowserFeature::State{m_state.layout, m_state.settings, m_state.shell, m_state.commands,
                               m_state.session},
         *m_browser, *m_score, m_layout, m_prompter, m_dispatcher, std::move(links));
+    m_progressFeature = std::make_unique<ProgressPageFeature>(
+        ProgressPageFeature::State{m_state.shell, m_attempts}, *m_browserFeature, m_prompter,
+        m_dispatcher, m_frame);
     m_browserFeature->Load();
+}
+
+void ShellWindows::SetAttemptSource(record::IAttemptSource* attempts) {
+    m_attempts = attempts;
+    if (m_progressFeature) {
+        m_progressFeature->SetAttemptSource(attempts);
+    }
 }
 
 void ShellWindows::UnloadScoreWindow() {

@@ -25,6 +25,7 @@
 #include "app/view/options_feature.h"
 #include "app/view/playback_feature.h"
 #include "app/view/print_feature.h"
+#include "app/view/progress_page_feature.h"
 #include "app/view/recovery_feature.h"
 #include "app/view/score_export_feature.h"
 #include "app/view/score_window.h"
@@ -58,6 +59,9 @@ public:
     CorrectionFeature* Correction() const { return m_correctionFeature.get(); }
     PlaybackFeature* Playback() const { return m_playbackFeature.get(); }
     BrowserFeature* BrowserPart() const { return m_browserFeature.get(); }
+    ProgressPageFeature* ProgressPart() const { return m_progressFeature.get(); }
+    // Where the 学習記録 page reads the student's record from (none: an empty record).
+    void SetAttemptSource(record::IAttemptSource* attempts);
 
     // The score window becomes active (start-up end, focus coming from another window).
     void ActivateScoreWindow();
@@ -131,6 +135,8 @@ private:
     std::unique_ptr<ScoreExportFeature> m_scoreExportFeature;  // MusicXML and MIDI files
     std::unique_ptr<PlaybackFeature> m_playbackFeature;        // the play mode
     std::unique_ptr<BrowserFeature> m_browserFeature;          // web view, links, layout modes
+    std::unique_ptr<ProgressPageFeature> m_progressFeature;    // the 学習記録 page
+    record::IAttemptSource* m_attempts = nullptr;
     std::unique_ptr<OptionsFeature> m_optionsFeature;          // options, hint, help, version
     std::unique_ptr<AnswerFeature> m_answerFeature;            // Answer by PC
     std::unique_ptr<RecoveryFeature> m_recoveryFeature;        // autosave, recovery, signals
