@@ -142,9 +142,17 @@ TEST(RecordPageWidget, TheViewMenuShowsTheRecordAndItsExerciseLinkOpensTheExerci
     EXPECT_EQ(RunScript(page, "document.querySelector('a.exercise').textContent").toString(),
               QStringLiteral("L2-12 ロ短調 第１転回形"));
 
-    if (const QByteArray shot = qgetenv("QUILLANE_RECORD_SCREENSHOT"); !shot.isEmpty()) {
-        QTest::qWait(500);
-        program.rig.windows->Frame()->grab().save(QString::fromLocal8Bit(shot));
+    // For a person to look at (under Xvfb): the page over the whole frame, its top and its
+    // end, saved as <path> and <path without .png>-end.png.
+    if (const QString shot = qEnvironmentVariable("QUILLANE_RECORD_SCREENSHOT"); !shot.isEmpty()) {
+        BrowserFeature* browser = program.rig.windows->BrowserPart();
+        browser->ToggleAllDisplay();
+        WaitFor([&] { return !browser->Animating(); });
+        QTest::qWait(800);
+        program.rig.windows->Frame()->grab().save(shot);
+        RunScript(page, "window.scrollTo(0, document.body.scrollHeight)");
+        QTest::qWait(800);
+        program.rig.windows->Frame()->grab().save(shot.chopped(4) + QStringLiteral("-end.png"));
     }
 
     RunScript(page, "document.querySelector('a.exercise').click()");
