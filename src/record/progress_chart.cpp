@@ -65,15 +65,19 @@ std::vector<LevelBar> SolvedPerLevel(const std::vector<LibraryExercise>& library
 
 WeeklyFaults FaultsPerWeek(const std::vector<Attempt>& attempts, const QTimeZone& zone) {
     WeeklyFaults weekly;
-    if (attempts.empty()) {
-        return weekly;
-    }
+    // An attempt without a valid time has no week: it is left out of the chart.
     QDate first;
     QDate last;
     for (const Attempt& a : attempts) {
         const QDate monday = MondayOf(a.time.toTimeZone(zone).date());
+        if (!monday.isValid()) {
+            continue;
+        }
         first = first.isValid() ? std::min(first, monday) : monday;
         last = last.isValid() ? std::max(last, monday) : monday;
+    }
+    if (!first.isValid()) {
+        return weekly;
     }
     for (QDate week = first; week <= last; week = week.addDays(7)) {
         weekly.weeks.push_back(week);
@@ -87,6 +91,9 @@ WeeklyFaults FaultsPerWeek(const std::vector<Attempt>& attempts, const QTimeZone
     }
     for (const Attempt& a : attempts) {
         const QDate monday = MondayOf(a.time.toTimeZone(zone).date());
+        if (!monday.isValid()) {
+            continue;
+        }
         const auto week = static_cast<size_t>(first.daysTo(monday) / 7);
         for (const RecordedFault& f : a.faults) {
             ++weekly.series[index.value(f.family)].counts[week];

@@ -25,7 +25,8 @@ std::vector<LevelBar> SolvedPerLevel(const std::vector<LibraryExercise>& library
                                      const std::vector<Attempt>& attempts);
 
 // Faults per family per week. Weeks start on Monday in the given time zone and run without
-// a gap from the week of the first attempt to the week of the last one.
+// a gap from the week of the first attempt to the week of the last one; an attempt without a
+// valid time is left out.
 struct WeeklyFaults {
     std::vector<QDate> weeks;  // the Monday of each week
     struct Series {

@@ -99,9 +99,13 @@ QString ProgressPageHtml(const ProgressPageInput& input) {
     QSet<QString> solved;
     QSet<QString> tried;
     for (const Attempt& a : input.attempts) {
-        tried.insert(a.code.trimmed());
+        const QString code = a.code.trimmed();
+        if (code.isEmpty()) {
+            continue;  // a file that is not an exercise of the library
+        }
+        tried.insert(code);
         if (a.solved) {
-            solved.insert(a.code.trimmed());
+            solved.insert(code);
         }
     }
     html += QStringLiteral("<p class=\"summary\">添削 %1 回、挑戦した課題 %2 題、正解した課題 "

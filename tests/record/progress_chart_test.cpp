@@ -160,6 +160,18 @@ TEST(FaultsPerWeek, WeeksRunWithoutGapsFromMondayInTheStudentsZone) {
         }
     }
     EXPECT_TRUE(FaultsPerWeek({}, QTimeZone::utc()).weeks.empty());
+    // An attempt without a time has no week, alone or among others.
+    Attempt timeless = MakeAttempt("L1-01", kMonday, 9, {"fifth"});
+    timeless.time = QDateTime();
+    const WeeklyFaults alone = FaultsPerWeek({timeless}, QTimeZone::utc());
+    EXPECT_TRUE(alone.weeks.empty());
+    EXPECT_TRUE(alone.series.empty());
+    std::vector<Attempt> mixed = record;
+    mixed.insert(mixed.begin() + 1, timeless);
+    const WeeklyFaults withTimeless = FaultsPerWeek(mixed, QTimeZone::utc());
+    EXPECT_EQ(withTimeless.weeks, cases[0].weeks);
+    ASSERT_FALSE(withTimeless.series.empty());
+    EXPECT_EQ(withTimeless.series[0].counts, (std::vector<int>{3, 0, 0, 0}));
 }
 
 TEST(FaultsPerWeekSvg, OnePolylinePerFamilyWithOnePointPerWeekInProportion) {
