@@ -115,6 +115,7 @@ std::vector<MenuEntry> BuildMenuEntries() {
         Item("mnuViewZMRBrowserAll", "mnuViewZMRBrowser", QStringLiteral("全画面表示(&A)")),
         Item("mnuViewZMRBrowserFlip", "mnuViewZMRBrowser", QStringLiteral("上下入替(&F)")),
         Check("mnuViewBrowsStart", "mnuView", QStringLiteral("起動時「はじめに」ﾍﾟｰｼﾞ(&R)")),
+        Item("mnuViewRecord", "mnuView", QStringLiteral("学習記録(&L)")),
         Bar("mnuViewBar3", "mnuView"),
         Item("mnuViewOptions", "mnuView", QStringLiteral("ｵﾌﾟｼｮﾝ(&O)")),
         Bar("mnuViewBar4", "mnuView"),

@@ -11,6 +11,24 @@
 namespace quillane::app::view {
 
 namespace {
+// The 学習記録 page's view of the progress store: the store opens when the page first asks,
+// and the attempts still on their way to the file are written before the page reads them.
+class StoreAttempts : public record::IAttemptSource {
+public:
+    explicit StoreAttempts(ProgressFeature& progress) : m_progress(progress) {}
+    std::vector<record::Attempt> Attempts() const override {
+        record::ProgressStore* store = m_progress.Store();
+        if (!store) {
+            return {};
+        }
+        store->Flush();
+        return store->Attempts();
+    }
+
+private:
+    ProgressFeature& m_progress;
+};
+
 // Rejects the open modal box or dialog; false when none is open. reject() ends a message box
 // even when it has no Escape button (Yes / No).
 bool DismissActiveModal() {
@@ -88,6 +106,7 @@ ShellWindows::~ShellWindows() {
     // Closing the frame moves the focus; the frame being destroyed must not be asked about it.
     disconnect(qApp, &QApplication::focusChanged, this, &ShellWindows::FocusChanged);
     m_recoveryFeature.reset();
+    m_recordPageFeature.reset();
     m_browserFeature.reset();
     m_optionsFeature.reset();
     delete m_splash.data();
@@ -419,7 +438,21 @@ void ShellWindows::CreateBrowser(const QString& startingAddress) {
     if (!m_state.shell.ProgressPath.isEmpty()) {
         m_browserFeature->SetCatalogueMarks([this] { return m_progressFeature->CatalogueMarks(); });
     }
+    if (!m_attempts) {
+        m_storeAttempts = std::make_unique<StoreAttempts>(*m_progressFeature);
+        m_attempts = m_storeAttempts.get();
+    }
+    m_recordPageFeature = std::make_unique<ProgressPageFeature>(
+        ProgressPageFeature::State{m_state.shell, m_attempts}, *m_browserFeature, m_prompter,
+        m_dispatcher, m_frame);
     m_browserFeature->Load();
+}
+
+void ShellWindows::SetAttemptSource(record::IAttemptSource* attempts) {
+    m_attempts = attempts;
+    if (m_recordPageFeature) {
+        m_recordPageFeature->SetAttemptSource(attempts);
+    }
 }
 
 void ShellWindows::UnloadScoreWindow() {

@@ -26,6 +26,7 @@
 #include "app/view/playback_feature.h"
 #include "app/view/print_feature.h"
 #include "app/view/progress_feature.h"
+#include "app/view/progress_page_feature.h"
 #include "app/view/recovery_feature.h"
 #include "app/view/score_export_feature.h"
 #include "app/view/score_window.h"
@@ -62,6 +63,10 @@ public:
     PlaybackFeature* Playback() const { return m_playbackFeature.get(); }
     BrowserFeature* BrowserPart() const { return m_browserFeature.get(); }
     ZoomFeature* Zoom() const { return m_zoomFeature.get(); }
+    ProgressPageFeature* ProgressPart() const { return m_recordPageFeature.get(); }
+    // Where the 学習記録 page reads the student's record from instead of the progress store
+    // (nullptr: an empty record).
+    void SetAttemptSource(record::IAttemptSource* attempts);
 
     // The score window becomes active (start-up end, focus coming from another window).
     void ActivateScoreWindow();
@@ -139,6 +144,9 @@ private:
     std::unique_ptr<ScoreExportFeature> m_scoreExportFeature;  // MusicXML and MIDI files
     std::unique_ptr<PlaybackFeature> m_playbackFeature;        // the play mode
     std::unique_ptr<BrowserFeature> m_browserFeature;          // web view, links, layout modes
+    std::unique_ptr<ProgressPageFeature> m_recordPageFeature;  // the 学習記録 page
+    std::unique_ptr<record::IAttemptSource> m_storeAttempts;    // the page's view of the store
+    record::IAttemptSource* m_attempts = nullptr;
     std::unique_ptr<OptionsFeature> m_optionsFeature;          // options, hint, help, version
     std::unique_ptr<AnswerFeature> m_answerFeature;            // Answer by PC
     std::unique_ptr<RecoveryFeature> m_recoveryFeature;        // autosave, recovery, signals
