@@ -21,6 +21,11 @@ QString VoiceName(int voice) {
     }
 }
 
+QString VoiceKey(int voice) {
+    static const char* const kKeys[] = {"bass", "tenor", "alto", "soprano"};
+    return voice >= 1 && voice <= 4 ? QString::fromLatin1(kKeys[voice - 1]) : QString();
+}
+
 QString PlaceOfSlot(int slot, int beatsPerMeasure) {
     const int beats = std::max(1, beatsPerMeasure);
     return QStringLiteral("第%1小節 第%2拍")

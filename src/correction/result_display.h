@@ -72,5 +72,8 @@ QStringList WhereLines(const QString& where, int width,
 
 // The voice names by voice number (1 bass .. 4 soprano).
 QString VoiceName(int voice);
+// The voices as reports written for other programs name them: "bass", "tenor", "alto",
+// "soprano"; empty for any other number.
+QString VoiceKey(int voice);
 
 }  // namespace quillane::correction

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "correction/extraction.h"
+#include "correction/result_display.h"
 #include "score/note_placement.h"
 #include "solver/answer_writer.h"
 
@@ -512,19 +513,6 @@ QString NoteNameInKey(int pitch, int keySignature, bool minor) {
     return letter + sign + QString::number(octave);
 }
 
-QString VoiceNameJa(int voice) {
-    switch (voice) {
-        case 1:
-            return QStringLiteral("バス");
-        case 2:
-            return QStringLiteral("テノール");
-        case 3:
-            return QStringLiteral("アルト");
-        default:
-            return QStringLiteral("ソプラノ");
-    }
-}
-
 QString NearestSummary(int distance) {
     return QStringLiteral("%1 個の音を直すと正解になります").arg(distance);
 }
@@ -550,7 +538,7 @@ QString HintText(const document::Score& score, const core::ChordCatalogue& catal
         QString text = ChordPlaceText(score, k) + QLatin1Char('\n') + QStringLiteral("和音：") +
                        (chord ? chord->Caption : QString::number(code));
         for (const NoteChange* c : here) {
-            text += QLatin1Char('\n') + VoiceNameJa(c->voice) + QStringLiteral("：") +
+            text += QLatin1Char('\n') + correction::VoiceName(c->voice) + QStringLiteral("：") +
                     (c->from ? NoteNameInKey(c->from, key, minor) : QStringLiteral("（なし）")) +
                     QStringLiteral(" → ") +
                     (c->to ? NoteNameInKey(c->to, key, minor) : QStringLiteral("（削除）"));

@@ -80,8 +80,6 @@ bool WriteNearestOnScore(document::Score& score, const core::ChordCatalogue& cat
 QString ChordPlaceText(const document::Score& score, int chord);
 // A pitch as a note name spelled in the exercise's key: "E4", "F#4", "Bb3".
 QString NoteNameInKey(int pitch, int keySignature, bool minor);
-// The voice's name in the hint: "バス", "テノール", "アルト", "ソプラノ".
-QString VoiceNameJa(int voice);
 // "N 個の音を直すと正解になります"
 QString NearestSummary(int distance);
 // Only the first chord where the nearest answer differs from the student's: its place, the

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QWebEnginePage>
 
+#include "../web_page_wait.h"
 #include "app/view/progress_feature.h"
 #include "correction/fault_list.h"
 #include "record/progress_store.h"
@@ -19,25 +20,8 @@
 namespace quillane::app::view {
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
-QVariant RunScript(QWebEnginePage* page, const QString& script) {
-    QVariant result;
-    bool finished = false;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        finished = true;
-    });
-    RunUntil([&] { return finished; }, 10000);
-    return result;
-}
+using quillane::testing::RunScript;
+using quillane::testing::WaitFor;
 
 QString Fixture(const char* name) {
     return QStringLiteral(QUILLANE_TEST_DATA_DIR "/cli/") + QString::fromLatin1(name);
@@ -57,7 +41,7 @@ protected:
     // Correct, then Correct again to close the window (a congratulation is left to run).
     void Correct() {
         windows->Frame()->Action("mnuFileCorrect")->trigger();
-        RunUntil([&] { return !windows->Panels()->Sliding(); }, 3000);
+        WaitFor([&] { return !windows->Panels()->Sliding(); }, 3000);
     }
     record::ProgressStore& Store() {
         record::ProgressStore* store = windows->Progress()->Store();
@@ -190,7 +174,7 @@ TEST_F(RecordedProgram, CatalogueShowsTheMarksOfTheRecordAndTakesANewSolution) {
     ASSERT_NE(browser, nullptr);
     QWebEnginePage* page = browser->View()->page();
     browser->View()->Navigate(QStringLiteral(QUILLANE_APP_DATA_DIR "/contents/commframe.html"));
-    ASSERT_TRUE(RunUntil([&] { return CatalogueRows(page).contains("L1-02|挑戦中 1回"); }))
+    ASSERT_TRUE(WaitFor([&] { return CatalogueRows(page).contains("L1-02|挑戦中 1回"); }))
         << CatalogueRows(page).join('\n').toStdString();
 
     QStringList rows = CatalogueRows(page);
@@ -212,13 +196,13 @@ TEST_F(RecordedProgram, CatalogueShowsTheMarksOfTheRecordAndTakesANewSolution) {
     Open("member_and_spacing.hm");
     state.score.Exercise.ClassificationCode = "L1-03";
     Correct();
-    ASSERT_TRUE(RunUntil([&] { return CatalogueRows(page).contains("L1-03|挑戦中 1回"); }))
+    ASSERT_TRUE(WaitFor([&] { return CatalogueRows(page).contains("L1-03|挑戦中 1回"); }))
         << CatalogueRows(page).join('\n').toStdString();
     Correct();
     Open("correct.hm");
     state.score.Exercise.ClassificationCode = "L1-03";
     Correct();
-    ASSERT_TRUE(RunUntil([&] { return CatalogueRows(page).contains("L1-03|正解済 ✓ 2回"); }))
+    ASSERT_TRUE(WaitFor([&] { return CatalogueRows(page).contains("L1-03|正解済 ✓ 2回"); }))
         << CatalogueRows(page).join('\n').toStdString();
     rows = CatalogueRows(page);
     EXPECT_TRUE(rows.contains("L1-01|正解済 ✓ 2回"));
@@ -243,7 +227,7 @@ TEST_F(RecordedProgram, DamagedRecordIsToldInABoxAndTheCorrectionStillRuns) {
     Correct();
     EXPECT_TRUE(windows->Correction()->Window()->isVisible());
     Store().Flush();
-    ASSERT_TRUE(RunUntil([&] { return !prompter.boxes.empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !prompter.boxes.empty(); }, 3000));
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_TRUE(prompter.boxes[0].text.startsWith("学習記録のファイルが壊れていたため"))
         << prompter.boxes[0].text.toStdString();

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "../app/fakes.h"
+#include "../web_page_wait.h"
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/view/shell_windows.h"
@@ -17,6 +18,9 @@
 namespace quillane::app::view {
 namespace {
 
+using quillane::testing::RunScript;
+using quillane::testing::WaitFor;
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "browser_widget_tests";
@@ -24,28 +28,6 @@ QApplication& App() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-// Runs the event loop until done() holds or the time is up.
-bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
-// The result of a script in the browser's page, once it has run.
-QVariant RunScript(QWebEnginePage* page, const QString& script) {
-    QVariant result;
-    bool finished = false;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        finished = true;
-    });
-    WaitFor([&] { return finished; }, 10000);
-    return result;
 }
 
 // The whole program on the shipped data folder, as a student starts it.

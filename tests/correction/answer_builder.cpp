@@ -211,4 +211,14 @@ std::map<std::string, std::vector<Ref>> Answer::NonEmpty(const Findings& f) cons
     return out;
 }
 
+core::MessageTable NumberedMessages() {
+    QString text = QStringLiteral("112\n");
+    for (int i = 1; i <= 112; ++i) {
+        text += QStringLiteral("%1m%2\n").arg(i, 4, 10, QLatin1Char('0')).arg(i);
+    }
+    core::MessageTable messages;
+    messages.LoadFromText(text);
+    return messages;
+}
+
 }  // namespace quillane::correction::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/chord_catalogue.h"
+#include "core/message_table.h"
 #include "correction/checks.h"
 #include "correction/extraction.h"
 #include "document/score.h"
@@ -24,6 +25,9 @@ struct Ref {
     bool operator==(const Ref&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Ref& r);
+
+// A message table of messages 1..112 whose text names the number: message 35 reads "m35".
+core::MessageTable NumberedMessages();
 
 // The catalogue of the data folder, loaded once.
 const core::ChordCatalogue& Catalogue();

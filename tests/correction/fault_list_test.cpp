@@ -16,16 +16,6 @@ using namespace testing;
 constexpr int G2 = 43, C3 = 48, D3 = 50, F3 = 53, B3 = 59, C4 = 60, D4 = 62, E4 = 64, G4 = 67,
               A4 = 69;
 
-core::MessageTable Messages() {
-    QString text = QStringLiteral("112\n");
-    for (int i = 1; i <= 112; ++i) {
-        text += QStringLiteral("%1m%2\n").arg(i, 4, 10, QLatin1Char('0')).arg(i);
-    }
-    core::MessageTable messages;
-    messages.LoadFromText(text);
-    return messages;
-}
-
 // Four chords, two beats to the measure; bass and soprano move in fifths from chord 1 to 2.
 class FaultListTest : public ::testing::Test {
 protected:
@@ -69,7 +59,7 @@ TEST_F(FaultListTest, OneLinePerFaultInScoreOrderMostImportantFamilyFirstAtOnePl
     f.ProgressionFindings = {{4, Element(3, 0), Element(4, 0), 6}};
     f.OmissionFindings = {Element(4, 1), Element(4, 2), Element(4, 3), Element(4, 4)};
 
-    const std::vector<Fault> faults = ListFaults(f, score, tables, Messages());
+    const std::vector<Fault> faults = ListFaults(f, score, tables, NumberedMessages());
     EXPECT_EQ(Lines(faults), (QStringList{
                                  "第1小節 第1拍 — 和音記号とバスの不一致",
                                  "第1小節 第2拍：ソプラノ — 声部の音域外",
@@ -98,7 +88,7 @@ TEST_F(FaultListTest, TheBassNoteIsAtFaultWhereTheStudentWroteIt) {
     Build(/*sopranoGiven=*/true);
     Findings f;
     f.BassFindings = {Element(3, 1), Element(3, 0)};
-    const std::vector<Fault> faults = ListFaults(f, score, tables, Messages());
+    const std::vector<Fault> faults = ListFaults(f, score, tables, NumberedMessages());
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].Line(), "第2小節 第1拍：バス — 和音記号とバスの不一致");
     EXPECT_EQ(faults[0].notes, (std::vector<int16_t>{Element(3, 1)}));
@@ -110,7 +100,8 @@ TEST_F(FaultListTest, CoversEverythingTheVerdictPaints) {
     Build();
     const CheckResult result = answer.Check();
     ASSERT_TRUE(result.ok());
-    const std::vector<Fault> faults = ListFaults(result.findings, score, tables, Messages());
+    const std::vector<Fault> faults =
+        ListFaults(result.findings, score, tables, NumberedMessages());
     ASSERT_FALSE(faults.empty());
     std::set<int16_t> notes, boxes;
     bool fifths = false;
@@ -128,7 +119,7 @@ TEST_F(FaultListTest, CoversEverythingTheVerdictPaints) {
     for (int16_t e : verdict.redBoxes) {
         EXPECT_TRUE(boxes.count(e)) << e;
     }
-    EXPECT_TRUE(ListFaults(Findings{}, score, tables, Messages()).empty());
+    EXPECT_TRUE(ListFaults(Findings{}, score, tables, NumberedMessages()).empty());
 }
 
 TEST(FaultFamilies, KeysAreDistinctAndReadBack) {

@@ -15,16 +15,6 @@ using namespace testing;
 constexpr int G2 = 43, C3 = 48, D3 = 50, F3 = 53, B3 = 59, C4 = 60, D4 = 62, E4 = 64, G4 = 67,
               A4 = 69;
 
-core::MessageTable Messages() {
-    QString text = QStringLiteral("112\n");
-    for (int i = 1; i <= 112; ++i) {
-        text += QStringLiteral("%1m%2\n").arg(i, 4, 10, QLatin1Char('0')).arg(i);
-    }
-    core::MessageTable messages;
-    messages.LoadFromText(text);
-    return messages;
-}
-
 // Four chords, two beats to the measure: fifths between bass and soprano from chord 1 to 2.
 class WhereTest : public ::testing::Test {
 protected:
@@ -96,7 +86,7 @@ TEST(WhereLines, BreakOnlyAfterColonOrCommaAndOnlyWhenTheLineIsFull) {
 }
 
 TEST_F(WhereTest, DisplayOfFaultWarningsAndSuccess) {
-    const core::MessageTable messages = Messages();
+    const core::MessageTable messages = NumberedMessages();
     Verdict warnings;
     warnings.headline = {25};
     warnings.explanation = {26, 27};

@@ -12,11 +12,15 @@
 
 #include "../app/running_program.h"
 #include "../scripted_dialogs.h"
+#include "../web_page_wait.h"
 #include "app/view/progress_page_feature.h"
 #include "record/record_csv.h"
 
 namespace quillane::app::view {
 namespace {
+
+using quillane::testing::RunScript;
+using quillane::testing::WaitFor;
 
 using testing::ProgramRig;
 
@@ -62,26 +66,6 @@ std::vector<record::Attempt> SampleRecord() {
     r.push_back(Attempt("L2-10", 4, {}));
     r.push_back(Attempt("L2-11", 2, {"augmented", "resolution"}));
     return r;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
-QVariant RunScript(QWebEnginePage* page, const QString& script) {
-    QVariant result;
-    bool finished = false;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        finished = true;
-    });
-    WaitFor([&] { return finished; }, 10000);
-    return result;
 }
 
 using WebView = browser::view::WebView;
@@ -133,8 +117,7 @@ TEST(RecordPageWidget, TheViewMenuShowsTheRecordAndItsExerciseLinkOpensTheExerci
     // The browser draws both charts: a bar per level of the library, a line per family.
     EXPECT_EQ(RunScript(page, "document.querySelectorAll('svg.levels rect.bar').length").toInt(),
               9);
-    EXPECT_EQ(RunScript(page, "document.querySelectorAll('svg.weeks polyline').length").toInt(),
-              7);
+    EXPECT_EQ(RunScript(page, "document.querySelectorAll('svg.weeks polyline').length").toInt(), 7);
     EXPECT_GT(RunScript(page, "document.querySelector('svg.weeks').getBBox().width").toDouble(),
               100);
     // Level 2 is begun: its first unsolved exercise in a minor key (augmented steps failed
@@ -192,9 +175,9 @@ TEST(RecordPageWidget, WithoutASourceThePageIsTheEmptyRecord) {
     program.rig.dispatcher.Run(QStringLiteral("mnuViewRecord"));
     EXPECT_EQ(program.WaitForPage(program.rig.windows->ProgressPart()->PagePath()),
               QStringLiteral("学習記録"));
-    EXPECT_EQ(RunScript(program.View()->page(), "document.getElementById('empty') !== null")
-                  .toBool(),
-              true);
+    EXPECT_EQ(
+        RunScript(program.View()->page(), "document.getElementById('empty') !== null").toBool(),
+        true);
     EXPECT_EQ(RunScript(program.View()->page(), "document.querySelectorAll('svg').length").toInt(),
               0);
 }

@@ -13,6 +13,7 @@
 
 #include "core/command_state.h"
 #include "correction/correction.h"
+#include "correction/result_display.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "editor/editor_state.h"
@@ -375,7 +376,7 @@ TEST(Nearest, StudentAnswerIsReadFromTheScoreAndTheHintNamesTheFirstDifference) 
         if (c.chord == 2) {
             ++expectedLines;
             EXPECT_TRUE(lines.contains(
-                VoiceNameJa(c.voice) + QStringLiteral("：") +
+                correction::VoiceName(c.voice) + QStringLiteral("：") +
                 (c.from ? NoteNameInKey(c.from, 0, false) : QStringLiteral("（なし）")) +
                 QStringLiteral(" → ") + NoteNameInKey(c.to, 0, false)))
                 << hint.toStdString();

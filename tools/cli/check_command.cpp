@@ -16,6 +16,7 @@
 #include "core/command_state.h"
 #include "core/message_table.h"
 #include "correction/correction.h"
+#include "correction/result_display.h"
 #include "correction/fault_list.h"
 #include "document/coordinates.h"
 #include "document/document_state.h"
@@ -127,28 +128,12 @@ QJsonObject VerdictJson(const Score& score, const Verdict& v) {
                        {QStringLiteral("red_boxes"), redBoxes}};
 }
 
-// The voices as the report names them, by voice number (1 bass .. 4 soprano).
-QString VoiceKey(int voice) {
-    switch (voice) {
-        case 1:
-            return QStringLiteral("bass");
-        case 2:
-            return QStringLiteral("tenor");
-        case 3:
-            return QStringLiteral("alto");
-        case 4:
-            return QStringLiteral("soprano");
-        default:
-            return QString::number(voice);
-    }
-}
-
 QJsonArray FaultsJson(const std::vector<correction::Fault>& faults) {
     QJsonArray out;
     for (const correction::Fault& fault : faults) {
         QJsonArray voices;
         for (int voice : fault.voices) {
-            voices.append(VoiceKey(voice));
+            voices.append(correction::VoiceKey(voice));
         }
         out.append(QJsonObject{{QStringLiteral("measure"), fault.measure},
                                {QStringLiteral("beat"), fault.beat},

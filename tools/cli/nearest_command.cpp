@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 
+#include "correction/result_display.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 #include "exercise_loader.h"
@@ -10,15 +11,6 @@
 #include "solver_args.h"
 
 namespace quillane::cli {
-
-namespace {
-
-QByteArray VoiceKey(int voice) {
-    static const char* const kNames[] = {"", "bass", "tenor", "alto", "soprano"};
-    return voice >= 1 && voice <= 4 ? kNames[voice] : "";
-}
-
-}  // namespace
 
 CommandOutput RunNearest(const QStringList& args, const QString& appFolder) {
     QStringList rest = args;
@@ -58,8 +50,8 @@ CommandOutput RunNearest(const QStringList& args, const QString& appFolder) {
         changes += (changes.isEmpty() ? "" : ", ") + QByteArray("{\"measure\": ") +
                    QByteArray::number((slot - 1) / beats + 1) +
                    ", \"beat\": " + QByteArray::number((slot - 1) % beats + 1) + ", \"voice\": \"" +
-                   VoiceKey(c.voice) + "\", \"from\": " + name(c.from) + ", \"to\": " + name(c.to) +
-                   "}";
+                   correction::VoiceKey(c.voice).toLatin1() + "\", \"from\": " + name(c.from) +
+                   ", \"to\": " + name(c.to) + "}";
     }
     if (!a.output.isEmpty()) {
         document::Score answer = ex.score;
