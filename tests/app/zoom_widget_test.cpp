@@ -161,6 +161,36 @@ TEST(ZoomInProgram, MenuCommandsTurnTheZoomAndTheScoreWindowFollowsThePanel) {
     EXPECT_EQ(p.windows->Layout().Browser(), browser);
 }
 
+// Zooming in, by the menu or the wheel, stops where the staves still fit the frame's height,
+// so that nothing is cut off below it; zooming out is never held.
+TEST(ZoomInProgram, ZoomingInStopsWhereTheStavesStillFitTheFrame) {
+    RunningProgram p(false, "q05.hm");
+    ASSERT_TRUE(p.StartWithExercise());
+    ScoreView& view = *p.windows->Score()->ScorePanel();
+    const int limit = p.windows->Zoom()->HeightLimit();
+    ASSERT_GT(limit, 100);
+    ASSERT_LT(limit, editor::kMaxZoomPercent) << "the frame must be too low for 400 %";
+    for (int i = 0; i < 30; ++i) {
+        p.Run("mnuViewZoomIn");
+    }
+    EXPECT_EQ(view.ZoomPercent(), limit);
+    EXPECT_LE(p.windows->Score()->geometry().bottom(), p.windows->Frame()->ClientArea()->height());
+    EXPECT_GT(editor::ToScreen(249, editor::ZoomInStep(limit)),
+              editor::ToScreen(249, limit));  // the next step would have been larger
+
+    p.Run("mnuViewZoomOut");
+    EXPECT_LT(view.ZoomPercent(), limit);
+    // The wheel stops at the same place.
+    for (int i = 0; i < 30; ++i) {
+        QWheelEvent wheel(QPointF(10, 10), view.mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(&view, &wheel);
+    }
+    EXPECT_EQ(view.ZoomPercent(), limit);
+    EXPECT_LE(p.windows->Score()->geometry().bottom(), p.windows->Frame()->ClientArea()->height());
+}
+
 TEST(ZoomInProgram, TheZoomIsKeptInTheViewSettingsFileForTheNextRun) {
     QTemporaryDir config;
     const QString path = config.filePath(QStringLiteral("Quillane.conf"));

@@ -20,8 +20,9 @@ ZoomFeature::ZoomFeature(ScoreWindow& window, CommandDispatcher& dispatcher, QSt
         }
         SetZoom(next(m_window.ScorePanel()->ZoomPercent()));
     };
-    dispatcher.Register(QStringLiteral("mnuViewZoomIn"),
-                        [turn] { turn([](int z) { return editor::ZoomInStep(z); }); });
+    dispatcher.Register(QStringLiteral("mnuViewZoomIn"), [this, turn] {
+        turn([this](int z) { return std::min(editor::ZoomInStep(z), std::max(z, HeightLimit())); });
+    });
     dispatcher.Register(QStringLiteral("mnuViewZoomOut"),
                         [turn] { turn([](int z) { return editor::ZoomOutStep(z); }); });
     dispatcher.Register(QStringLiteral("mnuViewZoomFull"),
@@ -29,6 +30,7 @@ ZoomFeature::ZoomFeature(ScoreWindow& window, CommandDispatcher& dispatcher, QSt
     dispatcher.Register(QStringLiteral("mnuViewZoomFit"),
                         [this, turn] { turn([this](int) { return FitZoom(); }); });
     view->zoomAllowed = [this] { return !(m_links.frozen && m_links.frozen()); };
+    view->zoomLimit = [this] { return HeightLimit(); };
     connect(view, &editor::view::ScoreView::zoomChanged, this, &ZoomFeature::ZoomChanged);
 
     const int stored = StoredZoomPercent(m_settingsPath);
@@ -42,18 +44,30 @@ void ZoomFeature::SetZoom(int percent) {
     m_window.ScorePanel()->SetZoomPercent(editor::ClampZoom(percent));
 }
 
-int ZoomFeature::FitZoom() const {
+int ZoomFeature::AvailableCanvasHeight() const {
     const editor::view::ScoreView* view = m_window.ScorePanel();
-    int canvasHeight = 0;
-    if (m_links.clientHeight) {
-        // Toolbar, indicator strip and status bar stay; the scroll bar stays under each canvas.
-        const int chrome = m_window.NaturalHeight() - view->minimumHeight();
-        const int rows = view->AnswerCanvasVisible() ? 2 : 1;
-        canvasHeight = std::max(
-            1, (m_links.clientHeight() - chrome - rows * view->ScrollBar()->sizeHint().height()) /
-                   rows);
+    if (!m_links.clientHeight) {
+        return 0;
     }
-    return view->FitWidthPercent(canvasHeight);
+    // Toolbar, indicator strip and status bar stay; the scroll bar stays under each canvas.
+    const int chrome = m_window.NaturalHeight() - view->minimumHeight();
+    const int rows = view->AnswerCanvasVisible() ? 2 : 1;
+    return std::max(
+        1,
+        (m_links.clientHeight() - chrome - rows * view->ScrollBar()->sizeHint().height()) / rows);
+}
+
+int ZoomFeature::FitZoom() const {
+    return m_window.ScorePanel()->FitWidthPercent(AvailableCanvasHeight());
+}
+
+int ZoomFeature::HeightLimit() const {
+    const int canvasHeight = AvailableCanvasHeight();
+    if (canvasHeight <= 0) {
+        return editor::kMaxZoomPercent;
+    }
+    return std::max(editor::kFullSizePercent,
+                    m_window.ScorePanel()->FitHeightPercent(canvasHeight));
 }
 
 void ZoomFeature::ZoomChanged(int from, int to) {

@@ -34,8 +34,13 @@ public:
     void SetZoom(int percent);
     // The zoom at which the score fills the panel's width, no taller than the frame.
     int FitZoom() const;
+    // The largest zoom whose canvases still fit the frame's height (never below 100 %):
+    // zooming in stops there, so that no part of the staves is cut off below the frame.
+    int HeightLimit() const;
 
 private:
+    // The height in pixels one canvas may take in the frame; 0 when the frame is not known.
+    int AvailableCanvasHeight() const;
     void ZoomChanged(int from, int to);
 
     ScoreWindow& m_window;

@@ -193,6 +193,10 @@ int ScoreView::FitWidthPercent(int maxCanvasHeight) const {
     return editor::FitWidthZoom(width(), scoreWidth, maxCanvasHeight, kCanvasHeight);
 }
 
+int ScoreView::FitHeightPercent(int maxCanvasHeight) const {
+    return editor::ClampZoom(static_cast<int>(100LL * maxCanvasHeight / kCanvasHeight));
+}
+
 int ScoreView::PanelHeightAt(int percent) const {
     const int canvas = editor::ToScreen(kCanvasHeight, percent);
     return canvas + m_scrollBar->sizeHint().height() + (m_answerVisible ? canvas : 0);
@@ -572,7 +576,13 @@ void ScoreView::wheelEvent(QWheelEvent* event) {
     const int notches = m_wheelTurn / 120;
     if (notches != 0) {
         m_wheelTurn -= notches * 120;
-        SetZoomPercent(editor::ZoomAfterWheel(m_zoom, notches));
+        int zoom = editor::ZoomAfterWheel(m_zoom, notches);
+        if (notches > 0 && zoomLimit) {
+            // Zooming in stops where the canvas would no longer fit; a zoom already beyond
+            // it (a smaller window) stays.
+            zoom = std::min(zoom, std::max(m_zoom, zoomLimit()));
+        }
+        SetZoomPercent(zoom);
     }
 }
 

@@ -93,12 +93,17 @@ public:
     // The zoom at which the score fills the panel's width, with the canvas at most
     // maxCanvasHeight screen pixels high (0: no limit); 100 for a score without measures.
     int FitWidthPercent(int maxCanvasHeight = 0) const;
+    // The largest zoom (50 % to 400 %) at which a canvas is at most `maxCanvasHeight` screen
+    // pixels high.
+    int FitHeightPercent(int maxCanvasHeight) const;
     // The panel's height in screen pixels at a zoom: canvas, scroll bar and, when shown, the
     // answer canvas.
     int PanelHeightAt(int percent) const;
     bool AnswerCanvasVisible() const { return m_answerVisible; }
     // Asked before the wheel turns the zoom; unset allows it.
     std::function<bool()> zoomAllowed;
+    // The largest zoom the wheel may turn up to; unset allows 400 %.
+    std::function<int()> zoomLimit;
     // A point of a canvas in the score's pixels on the screen, relative to the canvas widget.
     QPointF ToScreen(QPointF scorePoint) const;
     int ToScreen(int scorePixels) const;
@@ -118,8 +123,8 @@ public:
     // Last pointer position over the main canvas or its elements, in canvas pixels.
     QPointF PointerPosition() const { return m_pointer; }
 
-    // Editor state the view's feedback depends on: the editing mode, and whether a note drag is in progress with which note (its ledger lines are
-    // not drawn while it follows the pointer).
+    // Editor state the view's feedback depends on: the editing mode, and whether a note drag is in
+    // progress with which note (its ledger lines are not drawn while it follows the pointer).
     void SetEditingMode(EditMode mode) { m_mode = mode; }
     void SetDragInProgress(bool drag, int movingNote = 0);
     bool DragInProgress() const { return m_drag; }
