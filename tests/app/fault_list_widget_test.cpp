@@ -19,19 +19,13 @@
 #include "editor/fault_marks.h"
 #include "editor/staff_layout.h"
 #include "editor/view/score_view.h"
+#include "../event_wait.h"
 #include "running_program.h"
 
 namespace quillane::app::view {
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return done();
-}
+using quillane::testing::WaitFor;
 
 // A painted element as the student sees it: a note by its time slot and pitch, a chord box by
 // its time slot (pitch 0).
@@ -63,7 +57,7 @@ protected:
     }
     void Correct() {
         windows->Frame()->Action("mnuFileCorrect")->trigger();
-        ASSERT_TRUE(RunUntil([&] { return !windows->Panels()->Sliding(); }));
+        ASSERT_TRUE(WaitFor([&] { return !windows->Panels()->Sliding(); }));
     }
     correction::view::CorrectionWindow* Panel() const { return windows->Correction()->Window(); }
     QListWidget* List() const { return Panel()->lstFaults(); }
@@ -196,7 +190,7 @@ TEST_F(FaultList, ALongListScrollsWithTheWindowAndIsEmptiedWhenTheWindowCloses) 
 
     // "x" closes the window and empties the list.
     QTest::mouseClick(Panel()->cmdClose(), Qt::LeftButton);
-    ASSERT_TRUE(RunUntil([&] { return state.layout.SidePanel == SidePanelKind::None; }));
+    ASSERT_TRUE(WaitFor([&] { return state.layout.SidePanel == SidePanelKind::None; }));
     EXPECT_EQ(list->count(), 0);
     EXPECT_TRUE(windows->Correction()->Faults().empty());
 
@@ -205,7 +199,7 @@ TEST_F(FaultList, ALongListScrollsWithTheWindowAndIsEmptiedWhenTheWindowCloses) 
     EXPECT_EQ(Lines(), lines);
     // Correct again closes the window and empties the list.
     windows->Frame()->Action("mnuFileCorrect")->trigger();
-    ASSERT_TRUE(RunUntil([&] { return state.layout.SidePanel == SidePanelKind::None; }));
+    ASSERT_TRUE(WaitFor([&] { return state.layout.SidePanel == SidePanelKind::None; }));
     EXPECT_EQ(list->count(), 0);
 
     Open("correct.hm");

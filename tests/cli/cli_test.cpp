@@ -8,8 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
+#include "process_run.h"
 #include "answer_builder.h"
 #include "document/coordinates.h"
 #include "document/harmony_file.h"
@@ -25,20 +25,10 @@ constexpr int A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 
               D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72, E5 = 76, F5 = 77;
 constexpr int Gs3 = 56;
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using CliRun = quillane::testing::ProcessRun;
 
 CliRun RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(QUILLANE_CLI), args);
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return quillane::testing::Execute(QStringLiteral(QUILLANE_CLI), args, QString(), 30000);
 }
 
 QJsonObject Parse(const QByteArray& bytes) {

@@ -9,11 +9,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <map>
 
+#include "process_run.h"
 #include "answer_builder.h"
 #include "correction/fault_list.h"
 #include "document/harmony_file.h"
@@ -30,22 +30,11 @@ constexpr int A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 
               D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72, E5 = 76;
 constexpr int Gs3 = 56;
 
-struct GradeRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using GradeRun = quillane::testing::ProcessRun;
 
 // Runs quillane-cli in `folder`.
 GradeRun RunCli(const QStringList& args, const QString& folder = kGradeData) {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(QUILLANE_CLI), args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return quillane::testing::Execute(QStringLiteral(QUILLANE_CLI), args, folder);
 }
 
 QByteArray ReadAll(const QString& path) {

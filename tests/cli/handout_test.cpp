@@ -8,11 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <set>
 
+#include "process_run.h"
 #include "core/chord_catalogue.h"
 #include "document/harmony_file.h"
 #include "print/handout_layout.h"
@@ -38,24 +38,10 @@ QStringList Exercises(int count) {
     return files;
 }
 
-struct Finished {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Finished = quillane::testing::ProcessRun;
 
 Finished RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    Finished run;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return run;
-    }
-    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return quillane::testing::Execute(program, args);
 }
 
 Finished Handout(const QStringList& args) {

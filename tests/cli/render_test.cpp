@@ -5,31 +5,18 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "process_run.h"
 #include "answer_builder.h"
 #include "document/harmony_file.h"
 #include "document/note_pitch.h"
 
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessRun Execute(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
+using quillane::testing::Execute;
+using quillane::testing::ProcessRun;
 
 ProcessRun Render(const QStringList& args) {
     return Execute(QStringLiteral(QUILLANE_CLI), QStringList{QStringLiteral("render")} + args);

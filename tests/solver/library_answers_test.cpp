@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "../text_prompter.h"
 #include "core/command_state.h"
 #include "correction/correction.h"
 #include "document/coordinates.h"
@@ -101,11 +102,7 @@ QString WriteExercise(const LibraryCase& c, const QTemporaryDir& dir) {
     return path;
 }
 
-class Quiet : public core::IPrompter {
-public:
-    Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
-    void Beep() override {}
-};
+using Quiet = testfakes::TextPrompter;
 
 TEST_P(LibraryAnswers, DrawnAnswersReadBackAndPassTheCorrection) {
     const LibraryCase& c = GetParam();

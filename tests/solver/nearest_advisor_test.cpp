@@ -3,6 +3,7 @@
 // count on the bar, the student's score untouched, and the hint's message.
 #include <gtest/gtest.h>
 
+#include "../text_prompter.h"
 #include "core/command_state.h"
 #include "core/message_table.h"
 #include "document/coordinates.h"
@@ -17,15 +18,7 @@ namespace {
 
 namespace ct = correction::testing;
 
-class Prompter : public core::IPrompter {
-public:
-    Answer Show(const QString& text, Icon, Buttons, const QString&) override {
-        shown << text;
-        return Answer::Ok;
-    }
-    void Beep() override {}
-    QStringList shown;
-};
+using Prompter = testfakes::TextPrompter;
 
 class Dialogs : public document::IFileDialogs {
 public:

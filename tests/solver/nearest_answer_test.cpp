@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "../text_prompter.h"
 #include "core/command_state.h"
 #include "correction/correction.h"
 #include "correction/result_display.h"
@@ -402,11 +403,7 @@ std::vector<std::string> ShippedFiles() {
     return files;
 }
 
-class Quiet : public core::IPrompter {
-public:
-    Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
-    void Beep() override {}
-};
+using Quiet = testfakes::TextPrompter;
 
 // Writes `score` as a harmony file and opens it again as the program does.
 document::Score SaveAndOpen(const cli::LoadedExercise& ex, const document::Score& score,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 
+#include "../text_prompter.h"
 #include "core/command_state.h"
 #include "core/pitch.h"
 #include "correction/verdict.h"
@@ -80,15 +81,7 @@ struct Desk {
     document::Score score;
     editor::EditorState state;
     bool dirty = false;
-    class Quiet : public core::IPrompter {
-    public:
-        Answer Show(const QString& text, Icon, Buttons, const QString&) override {
-            shown << text;
-            return Answer::Ok;
-        }
-        void Beep() override {}
-        QStringList shown;
-    } prompter;
+    testfakes::TextPrompter prompter;
     core::CommandStateTable commands;
     editor::NoteEditor editor{score, state, dirty, prompter, commands};
     explicit Desk(document::Score s) : score(std::move(s)) {}

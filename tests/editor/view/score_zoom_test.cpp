@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "../../text_prompter.h"
 #include "document/coordinates.h"
 #include "editor/view/score_mouse.h"
 #include "editor/view/score_view.h"
@@ -342,11 +343,7 @@ protected:
     core::CommandStateTable commands;
     EditorState state;
     bool dirty = false;
-    class : public core::IPrompter {
-    public:
-        Answer Show(const QString&, Icon, Buttons, const QString&) override { return Answer::Ok; }
-        void Beep() override {}
-    } prompter;
+    testfakes::TextPrompter prompter;
     std::unique_ptr<ScoreView> view;
     std::unique_ptr<NoteEditor> editor;
     std::unique_ptr<ScoreMouse> mouse;
